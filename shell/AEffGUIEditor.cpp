@@ -39,9 +39,17 @@ void AEffGUIEditor::idle()
     if (!inIdleStuff && frame) frame->idle();
 }
 
-bool AEffGUIEditor::onKeyDown(vst::VstKeyCode& key) { return frame && frame->onKeyDown(key) > 0; }
+bool AEffGUIEditor::onKeyDown(vst::VstKeyCode& key)
+{
+    velda::gui::KeyCode code{key.character, key.virt, key.modifier};
+    return frame && frame->onKeyDown(code) > 0;
+}
 
-bool AEffGUIEditor::onKeyUp(vst::VstKeyCode& key) { return frame && frame->onKeyUp(key) > 0; }
+bool AEffGUIEditor::onKeyUp(vst::VstKeyCode& key)
+{
+    velda::gui::KeyCode code{key.character, key.virt, key.modifier};
+    return frame && frame->onKeyUp(code) > 0;
+}
 
 bool AEffGUIEditor::onWheel(float distance)
 {

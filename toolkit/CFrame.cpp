@@ -174,14 +174,14 @@ CButtonState CFrame::getCurrentMouseButtons() const
     return lastButtons;
 }
 
-int32_t CFrame::onKeyDown(vst::VstKeyCode& key)
+int32_t CFrame::onKeyDown(KeyCode& key)
 {
     if (modalView) return modalView->onKeyDown(key);
     if (focusView) return focusView->onKeyDown(key);
     return -1;
 }
 
-int32_t CFrame::onKeyUp(vst::VstKeyCode& key)
+int32_t CFrame::onKeyUp(KeyCode& key)
 {
     if (modalView) return modalView->onKeyUp(key);
     if (focusView) return focusView->onKeyUp(key);
@@ -314,13 +314,13 @@ bool CFrame::platformWheel(double x, double y, float distance, uint32_t buttons)
 
 bool CFrame::platformKeyDown(const platform::KeyStroke& key)
 {
-    vst::VstKeyCode code{key.character, key.virt, key.modifier};
+    KeyCode code{key.character, key.virt, key.modifier};
     return onKeyDown(code) > 0;
 }
 
 bool CFrame::platformKeyUp(const platform::KeyStroke& key)
 {
-    vst::VstKeyCode code{key.character, key.virt, key.modifier};
+    KeyCode code{key.character, key.virt, key.modifier};
     return onKeyUp(code) > 0;
 }
 

@@ -41,8 +41,8 @@ public:
     bool getCurrentMouseLocation(CPoint& where) const;
     CButtonState getCurrentMouseButtons() const;
 
-    int32_t onKeyDown(vst::VstKeyCode& key) override;
-    int32_t onKeyUp(vst::VstKeyCode& key) override;
+    int32_t onKeyDown(KeyCode& key) override;
+    int32_t onKeyUp(KeyCode& key) override;
     bool onWheel(const CPoint& where, const float& distance, const CButtonState& buttons) override;
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;

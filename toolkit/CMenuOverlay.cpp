@@ -116,7 +116,7 @@ CMouseEventResult CMenuOverlay::onMouseMoved(CPoint& where, const CButtonState&)
 
 CMouseEventResult CMenuOverlay::onMouseUp(CPoint&, const CButtonState&) { return kMouseEventHandled; }
 
-int32_t CMenuOverlay::onKeyDown(vst::VstKeyCode& key)
+int32_t CMenuOverlay::onKeyDown(KeyCode& key)
 {
     if (key.virt == VKEY_ESCAPE) {
         finish(-1);

@@ -21,7 +21,7 @@ public:
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
-    int32_t onKeyDown(vst::VstKeyCode& key) override;
+    int32_t onKeyDown(KeyCode& key) override;
     bool attached(CView* parent) override;
 
     // The entry under a frame position, or -1.

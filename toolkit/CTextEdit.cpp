@@ -97,7 +97,7 @@ CMouseEventResult CTextEdit::onMouseDown(CPoint&, const CButtonState& buttons)
     return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
 }
 
-int32_t CTextEdit::onKeyDown(vst::VstKeyCode& key)
+int32_t CTextEdit::onKeyDown(KeyCode& key)
 {
     if (!editingOpen || nativeEdit) return -1;
     if (key.virt == VKEY_RETURN || key.virt == VKEY_ENTER || key.virt == VKEY_ESCAPE) {

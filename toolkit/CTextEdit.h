@@ -29,7 +29,7 @@ public:
 
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
-    int32_t onKeyDown(vst::VstKeyCode& key) override;
+    int32_t onKeyDown(KeyCode& key) override;
     bool isTypeOf(const char* name) const override;
 
 protected:

@@ -28,8 +28,8 @@ CMouseEventResult CView::onMouseMoved(CPoint&, const CButtonState&) { return kMo
 CMouseEventResult CView::onMouseEntered(CPoint&, const CButtonState&) { return kMouseEventNotImplemented; }
 CMouseEventResult CView::onMouseExited(CPoint&, const CButtonState&) { return kMouseEventNotImplemented; }
 bool CView::onWheel(const CPoint&, const float&, const CButtonState&) { return false; }
-int32_t CView::onKeyDown(vst::VstKeyCode&) { return -1; }
-int32_t CView::onKeyUp(vst::VstKeyCode&) { return -1; }
+int32_t CView::onKeyDown(KeyCode&) { return -1; }
+int32_t CView::onKeyUp(KeyCode&) { return -1; }
 
 void CView::invalid() { invalidRect(size); }
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/vst2.h"
+#include "toolkit/KeyCode.h"
 #include "toolkit/CBaseObject.h"
 #include "toolkit/CDrawContext.h"
 #include "toolkit/CRect.h"
@@ -32,8 +32,8 @@ public:
     virtual CMouseEventResult onMouseExited(CPoint& where, const CButtonState& buttons);
     virtual bool onWheel(const CPoint& where, const float& distance, const CButtonState& buttons);
     // Key handlers answer 1 when they used the key, -1 otherwise.
-    virtual int32_t onKeyDown(vst::VstKeyCode& key);
-    virtual int32_t onKeyUp(vst::VstKeyCode& key);
+    virtual int32_t onKeyDown(KeyCode& key);
+    virtual int32_t onKeyUp(KeyCode& key);
 
     virtual void setDirty(bool state = true) { dirty = state; }
     virtual bool isDirty() const { return dirty; }

@@ -1,4 +1,4 @@
-// Virtual key codes and modifier bits of the host's key opcodes (the VstKeyCode virt and modifier bytes).
+// Virtual key codes and modifier bits of KeyCode (numbered as the VST 2.4 key opcodes number them).
 #pragma once
 
 namespace velda::gui {

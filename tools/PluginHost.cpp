@@ -1,6 +1,7 @@
 #include "tools/PluginHost.h"
 
 #include "tools/DynamicLibrary.h"
+#include "tools/FormatBridge.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,13 +34,19 @@ std::unique_ptr<PluginHost> PluginHost::load(const std::string& path, std::strin
 {
     std::unique_ptr<PluginHost> host(new PluginHost());
     host->libraryPath = path;
-    host->library = DynamicLibrary::open(path, error);
-    if (!host->library) return nullptr;
-    auto entry = (EntryPoint)host->library->symbol("VSTPluginMain");
-    if (!entry) entry = (EntryPoint)host->library->symbol("main");
-    if (!entry) {
-        error = "'" + path + "' is not a VST 2.4 plug-in: no VSTPluginMain or main entry point";
-        return nullptr;
+    EntryPoint entry = nullptr;
+    std::unique_ptr<FormatBridge> bridge;
+    if (openFormatBridge(path, &PluginHost::callback, bridge, error)) {
+        if (!bridge) return nullptr;
+    } else {
+        host->library = DynamicLibrary::open(path, error);
+        if (!host->library) return nullptr;
+        entry = (EntryPoint)host->library->symbol("VSTPluginMain");
+        if (!entry) entry = (EntryPoint)host->library->symbol("main");
+        if (!entry) {
+            error = "'" + path + "' is not a VST 2.4 plug-in: no VSTPluginMain or main entry point";
+            return nullptr;
+        }
     }
     host->timeInfo.sampleRate = host->sampleRate;
     host->timeInfo.tempo = 120.0;
@@ -49,8 +56,9 @@ std::unique_ptr<PluginHost> PluginHost::load(const std::string& path, std::strin
 
     PluginHost* previous = loadingHost;
     loadingHost = host.get();
-    AEffect* effect = entry(&PluginHost::callback);
+    AEffect* effect = bridge ? bridge->effect() : entry(&PluginHost::callback);
     loadingHost = previous;
+    host->bridge = std::move(bridge);
     if (!effect) {
         error = "'" + path + "': the entry point returned no effect";
         return nullptr;

@@ -15,6 +15,7 @@
 namespace velda::tool {
 
 class DynamicLibrary;
+class FormatBridge;
 
 // What the plug-in told the host, in order.
 struct HostEvent {
@@ -25,7 +26,8 @@ struct HostEvent {
 
 class PluginHost {
 public:
-    // Loads the library and calls its entry point ("VSTPluginMain", else "main").
+    // Loads the library and calls its entry point ("VSTPluginMain", else "main"); a plug-in of a
+    // further format (FormatBridge.h) is loaded through its bridge instead.
     // Null with a one-line reason in `error` on failure.
     static std::unique_ptr<PluginHost> load(const std::string& path, std::string& error);
     ~PluginHost();  // effClose (unless closed) and unload
@@ -98,6 +100,7 @@ private:
     void recordEvent(int opcode, int index, float value);
 
     std::unique_ptr<DynamicLibrary> library;
+    std::unique_ptr<FormatBridge> bridge;  // a CLAP, LV2 or VST3 plug-in seen as a VST 2.4 record
     std::string libraryPath;
     vst::AEffect* aeffect = nullptr;
     bool resumed = false;

@@ -4,6 +4,7 @@ add_executable(velda
   ${CMAKE_CURRENT_LIST_DIR}/main.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DynamicLibrary.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PluginHost.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FormatBridges.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommandSupport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProgramSelector.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PluginSetup.cpp

@@ -146,7 +146,7 @@ TEST_F(CindermoteEditorLifecycle, ThePresetPanelSitsInTheBottomRowsFromTagSixtyS
 
 TEST_F(CindermoteEditorLifecycle, ClosedEditorIgnoresKeysIdleAndParameters)
 {
-    vst::VstKeyCode k{};
+    velda::gui::KeyCode k{};
     EXPECT_EQ(dispatch(vst::effEditKeyDown, 0, 'a'), 0);
     dispatch(vst::effEditIdle);
     dispatch(vst::effEditClose);

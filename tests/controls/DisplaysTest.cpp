@@ -109,7 +109,7 @@ protected:
     void type(const char* text)
     {
         for (const char* c = text; *c; ++c) {
-            vst::VstKeyCode key{*c, 0, 0};
+            velda::gui::KeyCode key{*c, 0, 0};
             frame->onKeyDown(key);
         }
     }
@@ -126,7 +126,7 @@ TEST_F(TypedEntryTest, LosingFocusAppliesTheRememberedIndexOnceThenMinusOne)
     EXPECT_TRUE(field->isEditing());
     EXPECT_TRUE(editor.begins.empty()) << "the field had the focus already";
 
-    vst::VstKeyCode back{0, VKEY_BACK, 0};
+    velda::gui::KeyCode back{0, VKEY_BACK, 0};
     for (int i = 0; i < 4; ++i) frame->onKeyDown(back);
     type("3.5");
     frame->setFocusView(nullptr);

@@ -206,7 +206,7 @@ TEST_F(Events, TextEntryDrawnByTheToolkitTakesKeysAndReportsOnceWhenFocusGoes)
     click(20, 15);
     EXPECT_EQ(frame->getFocusView(), edit);
     EXPECT_TRUE(edit->isEditing());
-    vst::VstKeyCode back{0, VKEY_BACK, 0}, x{'x', 0, 0}, enter{0, VKEY_RETURN, 0};
+    velda::gui::KeyCode back{0, VKEY_BACK, 0}, x{'x', 0, 0}, enter{0, VKEY_RETURN, 0};
     EXPECT_EQ(frame->onKeyDown(back), 1);
     EXPECT_EQ(frame->onKeyDown(x), 1);
     EXPECT_STREQ(edit->getText(), "abc") << "the field keeps its text until the entry ends";
@@ -216,7 +216,7 @@ TEST_F(Events, TextEntryDrawnByTheToolkitTakesKeysAndReportsOnceWhenFocusGoes)
     EXPECT_EQ(listener.reports.size(), 1u);
 
     click(20, 15);
-    vst::VstKeyCode y{'y', 0, 0}, escape{0, VKEY_ESCAPE, 0};
+    velda::gui::KeyCode y{'y', 0, 0}, escape{0, VKEY_ESCAPE, 0};
     frame->onKeyDown(y);
     frame->onKeyDown(escape);
     EXPECT_STREQ(edit->getText(), "abx") << "Escape drops the typing";
@@ -229,7 +229,7 @@ TEST_F(Events, TextEntryDrawnByTheToolkitTakesKeysAndReportsOnceWhenFocusGoes)
 
 TEST_F(Events, KeysWithoutFocusAreNotUsed)
 {
-    vst::VstKeyCode key{'a', 0, 0};
+    velda::gui::KeyCode key{'a', 0, 0};
     EXPECT_EQ(frame->onKeyDown(key), -1);
 }
 

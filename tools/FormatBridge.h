@@ -1,0 +1,27 @@
+// A plug-in of a further format (CLAP, LV2, VST3) presented to the tool as a VST 2.4 effect
+// record, so that every command and every check of velda runs on it unchanged. Each format's
+// bridge lives in its own files and is listed in FormatBridges.cpp.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "shell/vst2.h"
+
+namespace velda::tool {
+
+class FormatBridge {
+public:
+    virtual ~FormatBridge() = default;
+    // The record the tool drives. effClose through its dispatcher ends the plug-in instance; the
+    // bridge (and the library it loaded) goes when the bridge is destroyed, after that.
+    virtual vst::AEffect* effect() = 0;
+    // The format's name ("CLAP", "LV2", "VST3") for reports.
+    virtual const char* formatName() const = 0;
+};
+
+// The bridge for `path`, chosen from the file or folder name. False when the path is of no further
+// format (a VST 2.4 library); true with `bridge` set, or with `bridge` null and `error` telling why.
+bool openFormatBridge(const std::string& path, vst::audioMasterCallback host, std::unique_ptr<FormatBridge>& bridge,
+                      std::string& error);
+
+}  // namespace velda::tool

@@ -1,0 +1,43 @@
+#include <cstring>
+
+#include "tools/FormatBridge.h"
+
+namespace velda::tool {
+
+namespace {
+
+using Opener = std::unique_ptr<FormatBridge> (*)(const std::string& path, vst::audioMasterCallback host,
+                                                 std::string& error);
+
+struct BridgeEntry {
+    const char* suffix;  // of the file or bundle folder, a trailing slash ignored
+    Opener open;
+};
+
+// One row per format.
+const BridgeEntry kBridges[] = {
+    {nullptr, nullptr},
+};
+
+bool endsWith(const std::string& text, const char* suffix)
+{
+    const size_t n = std::strlen(suffix);
+    return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
+}
+
+}  // namespace
+
+bool openFormatBridge(const std::string& path, vst::audioMasterCallback host, std::unique_ptr<FormatBridge>& bridge,
+                      std::string& error)
+{
+    std::string name = path;
+    while (name.size() > 1 && (name.back() == '/' || name.back() == '\\')) name.pop_back();
+    for (const BridgeEntry& entry : kBridges) {
+        if (!entry.suffix || !endsWith(name, entry.suffix)) continue;
+        bridge = entry.open(path, host, error);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace velda::tool
