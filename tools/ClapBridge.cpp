@@ -174,7 +174,7 @@ bool ClapBridge::parameterInfo(int index, clap_param_info_t& info) const
 double ClapBridge::toClap(int index, float value) const
 {
     clap_param_info_t info{};
-    if (!parameterInfo(index, info)) return value;
+    if (!parameterInfo(index, info) || !std::isfinite(value)) return value;  // the plug-in judges non-finite values
     double v = info.min_value + (double)std::clamp(value, 0.0f, 1.0f) * (info.max_value - info.min_value);
     if (info.flags & CLAP_PARAM_IS_STEPPED) v = std::nearbyint(v);
     return v;

@@ -1,6 +1,7 @@
 #include "formats/clap/ClapPlugin.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "formats/clap/ClapProduct.h"
@@ -126,6 +127,7 @@ uint32_t ClapPlugin::applyEvents(const clap_input_events_t* events, uint32_t nex
         if (header->space_id != CLAP_CORE_EVENT_SPACE_ID || header->type != CLAP_EVENT_PARAM_VALUE) continue;
         if (header->size < sizeof(clap_event_param_value_t)) continue;
         const auto* change = reinterpret_cast<const clap_event_param_value_t*>(header);
+        if (!std::isfinite(change->value)) continue;  // a value without meaning changes nothing
         if (const ClapParameter* parameter = parameterList->byId(change->param_id))
             hosted->setParameter(parameter->index, ClapParameters::normalised(*parameter, change->value));
     }

@@ -1,0 +1,14 @@
+# The CLAP builds against their VST 2.4 twins, loaded the way velda loads them (the CLAP one
+# through its bridge): identical output for every factory program, automation at its sample.
+velda_add_test(format_clap_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ClapEquivalenceTest.cpp
+    ${CMAKE_SOURCE_DIR}/tools/PluginHost.cpp ${CMAKE_SOURCE_DIR}/tools/DynamicLibrary.cpp
+    ${CMAKE_SOURCE_DIR}/tools/FormatBridges.cpp ${CMAKE_SOURCE_DIR}/tools/ClapBridge.cpp
+    ${CMAKE_SOURCE_DIR}/tools/ClapBridgeDispatch.cpp ${CMAKE_SOURCE_DIR}/tools/ClapBridgeHost.cpp
+    ${CMAKE_SOURCE_DIR}/tools/ProgramSelector.cpp ${CMAKE_SOURCE_DIR}/tools/CommandSupport.cpp)
+target_include_directories(format_clap_tests PRIVATE ${CMAKE_SOURCE_DIR})
+if(NOT WIN32)
+  target_link_libraries(format_clap_tests PRIVATE ${CMAKE_DL_LIBS})
+endif()
+add_dependencies(format_clap_tests emberline2_plugin emberline_plugin cindermote_plugin
+  emberline2_plugin_clap emberline_plugin_clap cindermote_plugin_clap)
