@@ -12,3 +12,8 @@ if(NOT WIN32)
 endif()
 add_dependencies(format_clap_tests emberline2_plugin emberline_plugin cindermote_plugin
   emberline2_plugin_clap emberline_plugin_clap cindermote_plugin_clap)
+
+if(NOT WIN32)
+  velda_add_test(format_clap_host_scan SOURCES ${CMAKE_CURRENT_LIST_DIR}/ClapHostScanTest.cpp)
+  add_dependencies(format_clap_host_scan emberline2_plugin_clap emberline_plugin_clap cindermote_plugin_clap)
+endif()
