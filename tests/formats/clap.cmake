@@ -1,7 +1,7 @@
 # The CLAP builds against their VST 2.4 twins, loaded the way velda loads them (the CLAP one
 # through its bridge): identical output for every factory program, automation at its sample.
 velda_add_test(format_clap_tests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ClapEquivalenceTest.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ClapEquivalenceTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ClapParametersTest.cpp
     ${CMAKE_SOURCE_DIR}/tools/PluginHost.cpp ${CMAKE_SOURCE_DIR}/tools/DynamicLibrary.cpp
     ${CMAKE_SOURCE_DIR}/tools/FormatBridges.cpp ${CMAKE_SOURCE_DIR}/tools/ClapBridge.cpp
     ${CMAKE_SOURCE_DIR}/tools/ClapBridgeDispatch.cpp ${CMAKE_SOURCE_DIR}/tools/ClapBridgeHost.cpp
