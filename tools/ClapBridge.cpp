@@ -143,7 +143,10 @@ void ClapBridge::fillRecord()
         for (uint32_t p = 0; p < ports; ++p) {
             clap_audio_port_info_t info{};
             if (!portsExt->get(instance, p, input, &info)) continue;
-            if (p == 0) channels = (VstInt32)info.channel_count;
+            if (p == 0) {
+                channels = (VstInt32)info.channel_count;
+                inPlaceCapable = (input || inPlaceCapable) && info.in_place_pair != CLAP_INVALID_ID;
+            }
             if (!(info.flags & CLAP_AUDIO_PORT_SUPPORTS_64BITS)) doubleCapable = false;
         }
         (input ? record.numInputs : record.numOutputs) = channels;
@@ -207,6 +210,14 @@ void ClapBridge::activate()
 {
     if (active) return;
     std::lock_guard<std::mutex> guard(processing);
+    for (int c = 0; c < 2; ++c) {
+        scratch32[c].assign((size_t)std::max(1, maxFrames), 0.0f);
+        scratch64[c].assign((size_t)std::max(1, maxFrames), 0.0);
+    }
+    silence32.assign((size_t)std::max(1, maxFrames), 0.0f);
+    sink32.assign((size_t)std::max(1, maxFrames), 0.0f);
+    silence64.assign((size_t)std::max(1, maxFrames), 0.0);
+    sink64.assign((size_t)std::max(1, maxFrames), 0.0);
     if (!instance->activate(instance, sampleRate, 1, (uint32_t)std::max(1, maxFrames))) return;
     active = true;
     if (instance->start_processing) instance->start_processing(instance);

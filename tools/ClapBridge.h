@@ -49,6 +49,8 @@ public:
     int restartRequests() const { return restarts.load(); }
     int latencyChanges() const { return latencyChangeCount.load(); }
     static ClapBridge* of(vst::AEffect* effect);
+    // The window-less editor parent of velda is our own protocol: only our plug-ins take it.
+    bool takesOffscreenParent() const { return pluginId.rfind("com.velda-acoustics.", 0) == 0; }
 
 private:
     ClapBridge() = default;
@@ -69,6 +71,8 @@ private:
     void restartIfActive();
     template <typename Sample>
     void process(Sample** inputs, Sample** outputs, int frames);
+    template <typename Sample>
+    void processPiece(Sample** inputs, Sample** outputs, uint32_t frames);
     void flushParameters();
     void deliver(const clap::clap_event_header_t* event);
     void runMainThreadWork();
@@ -112,7 +116,11 @@ private:
     std::mutex processing;  // process and flush never overlap
     std::atomic<bool> inProcess{false};
     std::vector<uint8_t> eventStore;     // queued input events, fixed records
-    std::vector<uint32_t> eventOffsets;  // start of each queued event in eventStore
+    std::vector<uint32_t> eventOffsets;  // start of each queued event in eventStore, in time order
+    size_t windowBegin = 0, windowEnd = 0;  // the events the running process call sees
+    bool inPlaceCapable = false;  // the main ports are an in-place pair
+    std::vector<float> scratch32[2], silence32, sink32;  // input copies, a missing input, a missing output
+    std::vector<double> scratch64[2], silence64, sink64;
     std::vector<uint8_t> chunk;          // the last saved state, lent to the tool
     const clap::clap_event_transport_t* transport = nullptr;
     std::atomic<bool> callbackRequested{false};

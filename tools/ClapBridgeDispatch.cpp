@@ -103,8 +103,9 @@ VstIntPtr ClapBridge::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value,
         copyText(ptr, currentPreset < (int)presets.size() ? presets[currentPreset].name : std::string(), kVstMaxProgNameLen + 1);
         return 0;
     case effGetProgramNameIndexed:
-        if (index < 0 || index >= (int)presets.size()) return 0;
-        copyText(ptr, presets[index].name, kVstMaxProgNameLen + 1);
+        // Without presets the one program of the record has no name.
+        if (index < 0 || index >= record.numPrograms) return 0;
+        copyText(ptr, index < (int)presets.size() ? presets[index].name : std::string(), kVstMaxProgNameLen + 1);
         return 1;
     case effGetParamLabel:
         copyText(ptr, "", kVstMaxParamStrLen + 1);

@@ -69,13 +69,14 @@ struct ClapBridgeHostSide {
 
     static uint32_t eventCount(const clap_input_events_t* list)
     {
-        return (uint32_t)static_cast<ClapBridge*>(list->ctx)->eventOffsets.size();
+        const ClapBridge& b = *static_cast<ClapBridge*>(list->ctx);
+        return (uint32_t)(b.windowEnd - b.windowBegin);
     }
     static const clap_event_header_t* eventAt(const clap_input_events_t* list, uint32_t index)
     {
         ClapBridge& b = *static_cast<ClapBridge*>(list->ctx);
-        if (index >= b.eventOffsets.size()) return nullptr;
-        return reinterpret_cast<const clap_event_header_t*>(b.eventStore.data() + b.eventOffsets[index]);
+        if (index >= b.windowEnd - b.windowBegin) return nullptr;
+        return reinterpret_cast<const clap_event_header_t*>(b.eventStore.data() + b.eventOffsets[b.windowBegin + index]);
     }
     static bool pushEvent(const clap_output_events_t* list, const clap_event_header_t* event)
     {
@@ -155,6 +156,8 @@ void ClapBridge::flushParameters()
     std::lock_guard<std::mutex> guard(processing);
     clap_input_events_t in{this, ClapBridgeHostSide::eventCount, ClapBridgeHostSide::eventAt};
     clap_output_events_t out{this, ClapBridgeHostSide::pushEvent};
+    windowBegin = 0;
+    windowEnd = eventOffsets.size();
     paramsExt->flush(instance, &in, &out);
     eventStore.clear();
     eventOffsets.clear();
@@ -164,24 +167,72 @@ template <typename Sample>
 void ClapBridge::process(Sample** inputs, Sample** outputs, int frames)
 {
     if (!active || frames <= 0) return;
-    if (callbackRequested && !paramsExt) callbackRequested = false;
     std::lock_guard<std::mutex> guard(processing);
     inProcess = true;
-    clap_audio_buffer_t in{}, out{};
-    in.channel_count = (uint32_t)record.numInputs;
-    out.channel_count = (uint32_t)record.numOutputs;
+    // Pieces of at most the block size the plug-in was activated with; each sees its own events.
+    windowEnd = 0;
+    for (uint32_t start = 0; start < (uint32_t)frames;) {
+        const uint32_t n = std::min<uint32_t>((uint32_t)maxFrames, (uint32_t)frames - start);
+        const bool last = start + n >= (uint32_t)frames;
+        windowBegin = windowEnd;
+        for (; windowEnd < eventOffsets.size(); ++windowEnd) {
+            auto* header = reinterpret_cast<clap_event_header_t*>(eventStore.data() + eventOffsets[windowEnd]);
+            if (!last && header->time >= start + n) break;
+            header->time = header->time >= start ? std::min(header->time - start, n - 1) : 0;
+        }
+        Sample* ins[2] = {inputs[0] + start, record.numInputs > 1 && inputs[1] ? inputs[1] + start : nullptr};
+        Sample* outs[2] = {outputs[0] + start, record.numOutputs > 1 && outputs[1] ? outputs[1] + start : nullptr};
+        processPiece(ins, outs, n);
+        start += n;
+    }
+    eventStore.clear();
+    eventOffsets.clear();
+    windowBegin = windowEnd = 0;
+    inProcess = false;
+}
+
+template <typename Sample>
+void ClapBridge::processPiece(Sample** inputs, Sample** outputs, uint32_t frames)
+{
+    Sample* silence;
+    Sample* sink;
     if constexpr (sizeof(Sample) == sizeof(double)) {
-        in.data64 = reinterpret_cast<double**>(inputs);
-        out.data64 = reinterpret_cast<double**>(outputs);
+        silence = silence64.data();
+        sink = sink64.data();
     } else {
-        in.data32 = reinterpret_cast<float**>(inputs);
-        out.data32 = reinterpret_cast<float**>(outputs);
+        silence = silence32.data();
+        sink = sink32.data();
+    }
+    // A channel the tool leaves out (null) is silence in and a sink out for the plug-in.
+    Sample* ins[2] = {inputs[0] ? inputs[0] : silence, inputs[1] ? inputs[1] : silence};
+    Sample* outs[2] = {outputs[0] ? outputs[0] : sink, outputs[1] ? outputs[1] : sink};
+    outputs = outs;
+    // A plug-in whose ports are no in-place pair gets its input apart from its output.
+    for (int c = 0; c < 2 && c < record.numInputs; ++c) {
+        if (inPlaceCapable || !ins[c] || ins[c] != outputs[std::min(c, std::max(0, record.numOutputs - 1))]) continue;
+        Sample* copy;
+        if constexpr (sizeof(Sample) == sizeof(double))
+            copy = scratch64[c].data();
+        else
+            copy = scratch32[c].data();
+        std::memcpy(copy, ins[c], frames * sizeof(Sample));
+        ins[c] = copy;
+    }
+    clap_audio_buffer_t in{}, out{};
+    in.channel_count = (uint32_t)std::max(0, record.numInputs);
+    out.channel_count = (uint32_t)std::max(0, record.numOutputs);
+    if constexpr (sizeof(Sample) == sizeof(double)) {
+        in.data64 = ins;
+        out.data64 = outputs;
+    } else {
+        in.data32 = ins;
+        out.data32 = outputs;
     }
     clap_input_events_t events{this, ClapBridgeHostSide::eventCount, ClapBridgeHostSide::eventAt};
     clap_output_events_t sent{this, ClapBridgeHostSide::pushEvent};
     clap_process_t process{};
     process.steady_time = -1;
-    process.frames_count = (uint32_t)frames;
+    process.frames_count = frames;
     process.transport = transport;
     process.audio_inputs = &in;
     process.audio_outputs = &out;
@@ -190,9 +241,6 @@ void ClapBridge::process(Sample** inputs, Sample** outputs, int frames)
     process.in_events = &events;
     process.out_events = &sent;
     instance->process(instance, &process);
-    eventStore.clear();
-    eventOffsets.clear();
-    inProcess = false;
 }
 
 void ClapBridge::processEntry(AEffect* effect, float** inputs, float** outputs, VstInt32 frames)

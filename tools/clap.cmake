@@ -5,6 +5,8 @@ function(_velda_add_clap_bridge)
   target_sources(velda PRIVATE
     ${_velda_clap_dir}/ClapBridge.cpp
     ${_velda_clap_dir}/ClapBridgeDispatch.cpp
-    ${_velda_clap_dir}/ClapBridgeHost.cpp)
+    ${_velda_clap_dir}/ClapBridgeHost.cpp
+    ${_velda_clap_dir}/ValidateClap.cpp
+    ${_velda_clap_dir}/ValidateClapState.cpp)
 endfunction()
 cmake_language(DEFER CALL _velda_add_clap_bridge)

@@ -19,6 +19,7 @@ using namespace velda::tool;
 namespace {
 
 constexpr double kRate = 44100.0;
+constexpr double kPi = 3.14159265358979323846;
 constexpr int kMaxBlock = 1024;
 constexpr int kBlocks[] = {512, 1, 333, 64, 1000, 17};
 
@@ -52,7 +53,7 @@ std::vector<std::vector<Sample>> signal(int frames)
         const double t = i / kRate;
         const double level = 0.02 + 1.4 * i / frames;
         noise = noise * 1664525u + 1013904223u;
-        channels[0][i] = (Sample)(level * std::sin(2.0 * M_PI * (80.0 + 3000.0 * t) * t));
+        channels[0][i] = (Sample)(level * std::sin(2.0 * kPi * (80.0 + 3000.0 * t) * t));
         channels[1][i] = (Sample)(0.7 * channels[0][i] + level * 0.3 * ((noise >> 8) / 8388608.0 - 1.0));
     }
     return channels;
