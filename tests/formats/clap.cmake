@@ -17,3 +17,7 @@ if(NOT WIN32)
   velda_add_test(format_clap_host_scan SOURCES ${CMAKE_CURRENT_LIST_DIR}/ClapHostScanTest.cpp)
   add_dependencies(format_clap_host_scan emberline2_plugin_clap emberline_plugin_clap cindermote_plugin_clap)
 endif()
+
+velda_add_test(format_clap_adapter_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ClapAdapterTest.cpp
+  LIBRARIES velda_clap_adapter velda_format_common emberline_plugin_product)
