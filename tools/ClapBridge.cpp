@@ -143,6 +143,7 @@ void ClapBridge::fillRecord()
         for (uint32_t p = 0; p < ports; ++p) {
             clap_audio_port_info_t info{};
             if (!portsExt->get(instance, p, input, &info)) continue;
+            portChannels[input ? 0 : 1].push_back(info.channel_count);
             if (p == 0) {
                 channels = (VstInt32)info.channel_count;
                 inPlaceCapable = (input || inPlaceCapable) && info.in_place_pair != CLAP_INVALID_ID;
@@ -218,6 +219,18 @@ void ClapBridge::activate()
     sink32.assign((size_t)std::max(1, maxFrames), 0.0f);
     silence64.assign((size_t)std::max(1, maxFrames), 0.0);
     sink64.assign((size_t)std::max(1, maxFrames), 0.0);
+    for (int side = 0; side < 2; ++side) {
+        ports[side].assign(portChannels[side].size(), clap_audio_buffer_t{});
+        uint32_t extra = 0;
+        for (size_t p = 1; p < portChannels[side].size(); ++p) extra += portChannels[side][p];
+        extra32[side].assign(extra, side ? sink32.data() : silence32.data());
+        extra64[side].assign(extra, side ? sink64.data() : silence64.data());
+        for (size_t p = 1, at = 0; p < portChannels[side].size(); at += portChannels[side][p], ++p) {
+            ports[side][p].channel_count = portChannels[side][p];
+            ports[side][p].data32 = extra32[side].data() + at;
+            ports[side][p].data64 = extra64[side].data() + at;
+        }
+    }
     if (!instance->activate(instance, sampleRate, 1, (uint32_t)std::max(1, maxFrames))) return;
     active = true;
     if (instance->start_processing) instance->start_processing(instance);

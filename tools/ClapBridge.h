@@ -121,6 +121,12 @@ private:
     bool inPlaceCapable = false;  // the main ports are an in-place pair
     std::vector<float> scratch32[2], silence32, sink32;  // input copies, a missing input, a missing output
     std::vector<double> scratch64[2], silence64, sink64;
+    // Every port the plug-in declares gets buffers: the first of each side the tool's, the others
+    // silence in and a sink out.
+    std::vector<uint32_t> portChannels[2];  // [0] inputs, [1] outputs
+    std::vector<clap::clap_audio_buffer_t> ports[2];
+    std::vector<float*> extra32[2];
+    std::vector<double*> extra64[2];
     std::vector<uint8_t> chunk;          // the last saved state, lent to the tool
     const clap::clap_event_transport_t* transport = nullptr;
     std::atomic<bool> callbackRequested{false};

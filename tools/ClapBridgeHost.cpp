@@ -218,15 +218,24 @@ void ClapBridge::processPiece(Sample** inputs, Sample** outputs, uint32_t frames
         std::memcpy(copy, ins[c], frames * sizeof(Sample));
         ins[c] = copy;
     }
-    clap_audio_buffer_t in{}, out{};
-    in.channel_count = (uint32_t)std::max(0, record.numInputs);
-    out.channel_count = (uint32_t)std::max(0, record.numOutputs);
-    if constexpr (sizeof(Sample) == sizeof(double)) {
-        in.data64 = ins;
-        out.data64 = outputs;
-    } else {
-        in.data32 = ins;
-        out.data32 = outputs;
+    for (int side = 0; side < 2; ++side) {
+        if (ports[side].empty()) continue;
+        clap_audio_buffer_t& main = ports[side][0];
+        main.channel_count = (uint32_t)std::max(0, side ? record.numOutputs : record.numInputs);
+        Sample** data = side ? outputs : ins;
+        if constexpr (sizeof(Sample) == sizeof(double)) {
+            main.data64 = data;
+            main.data32 = nullptr;
+        } else {
+            main.data32 = data;
+            main.data64 = nullptr;
+        }
+        // Only the precision in use: a plug-in reads whichever pointer is set.
+        const bool wide = sizeof(Sample) == sizeof(double);
+        for (size_t p = 1, at = 0; p < ports[side].size(); at += portChannels[side][p], ++p) {
+            ports[side][p].data32 = wide ? nullptr : extra32[side].data() + at;
+            ports[side][p].data64 = wide ? extra64[side].data() + at : nullptr;
+        }
     }
     clap_input_events_t events{this, ClapBridgeHostSide::eventCount, ClapBridgeHostSide::eventAt};
     clap_output_events_t sent{this, ClapBridgeHostSide::pushEvent};
@@ -234,10 +243,10 @@ void ClapBridge::processPiece(Sample** inputs, Sample** outputs, uint32_t frames
     process.steady_time = -1;
     process.frames_count = frames;
     process.transport = transport;
-    process.audio_inputs = &in;
-    process.audio_outputs = &out;
-    process.audio_inputs_count = record.numInputs > 0 ? 1 : 0;
-    process.audio_outputs_count = record.numOutputs > 0 ? 1 : 0;
+    process.audio_inputs = ports[0].data();
+    process.audio_outputs = ports[1].data();
+    process.audio_inputs_count = (uint32_t)ports[0].size();
+    process.audio_outputs_count = (uint32_t)ports[1].size();
     process.in_events = &events;
     process.out_events = &sent;
     instance->process(instance, &process);
