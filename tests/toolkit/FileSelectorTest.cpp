@@ -1,6 +1,7 @@
-#include <unistd.h>
-
 #include <cstring>
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,6 +18,9 @@
 namespace velda::test {
 
 namespace fs = std::filesystem;
+
+// Paths compared as paths: the dialog joins with '/', Windows spells the folder with '\'.
+std::string norm(const std::string& path) { return fs::path(path).lexically_normal().string(); }
 
 // Offscreen, the record answers like a desktop dialog: its path once; without one the toolkit
 // draws its own dialog.
@@ -68,13 +72,14 @@ class OwnFileDialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() / ("velda-dialog-" + std::to_string(getpid()) + "-" +
+        folder = fs::temp_directory_path() / ("velda-dialog-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         for (const char* sub : {"zeta", "sub folder", ".git", "Alpha"}) fs::create_directories(folder / sub);
-        for (const char* file : {"b.vdp", "A.vdp", "c.VDP", "notes.txt", ".hidden.vdp", "with space.vdp",
-                                 "\xc3\x9cnic\xc3\xb6" "de.vdp", "bank.vdb", "novdp"})
+        for (const char* file : {"b.vdp", "A.vdp", "c.VDP", "notes.txt", ".hidden.vdp", "with space.vdp", "bank.vdb", "novdp"})
             std::ofstream(folder / file) << "x";
+        // Spelled as UTF-8 wherever the system keeps names in another form.
+        std::ofstream(folder / fs::path(u8"\u00dcnic\u00f6de.vdp")) << "x";
         frame = new CFrame(CRect(0, 0, 450, 377), &editor);
         ASSERT_TRUE(frame->open(nullptr));
     }
@@ -119,9 +124,11 @@ protected:
     std::string chosen()
     {
         if (selector->poll() != CNewFileSelector::Status::chosen) return "(not chosen)";
-        return selector->getSelectedFile(0);
+        return norm(selector->getSelectedFile(0));
     }
-    std::string in(const std::string& name) const { return (folder / name).string(); }
+    std::string in(const std::string& name) const { return norm((folder / name).string()); }
+    std::string folderOf(CFileDialog* dialog) const { return norm(dialog->getFolder()); }
+    std::string top() const { return norm(folder.string() + "/"); }
 
     fs::path folder;
     RecordingEditor editor;
@@ -135,7 +142,7 @@ TEST_F(OwnFileDialog, ListsFoldersThenMatchingFilesSortedWithoutHiddenOnes)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(names(dialog), (std::vector<std::string>{"Alpha/", "sub folder/", "zeta/", "A.vdp", "b.vdp", "c.VDP",
                                                          "with space.vdp", "\xc3\x9cnic\xc3\xb6" "de.vdp"}));
-    EXPECT_EQ(dialog->getFolder(), folder.string() + "/");
+    EXPECT_EQ(folderOf(dialog), top());
     EXPECT_EQ(displayText("\xc3\x9cnic\xc3\xb6" "de \xe2\x82\xac"), "\xdcnic\xf6" "de ?") << "one byte a character";
 }
 
@@ -164,10 +171,10 @@ TEST_F(OwnFileDialog, KeysMoveEnterFoldersGoBackFindAndOpen)
     key(VKEY_DOWN);
     EXPECT_EQ(selectedName(dialog), "sub folder");
     key(VKEY_RETURN);
-    EXPECT_EQ(dialog->getFolder(), in("sub folder") + "/");
+    EXPECT_EQ(folderOf(dialog), norm(in("sub folder") + "/"));
     EXPECT_TRUE(names(dialog).empty());
     key(VKEY_BACK);
-    EXPECT_EQ(dialog->getFolder(), folder.string() + "/");
+    EXPECT_EQ(folderOf(dialog), top());
     type("wi");
     EXPECT_EQ(selectedName(dialog), "with space.vdp");
     key(VKEY_END);
@@ -252,17 +259,20 @@ TEST_F(OwnFileDialog, AWholePathTypedAndReturnOpensOrSavesIt)
     fs::create_directories(folder / "zeta" / "deep");
     std::ofstream(folder / "zeta" / "deep" / "far.vdp") << "x";
     start(false);
-    type(in("zeta/deep/far.vdp"));  // the slash moves to the name field
+#if defined(_WIN32)
+    key(VKEY_TAB);  // a drive letter would find in the list
+#endif
+    type(in("zeta/deep/far.vdp"));  // on Linux the leading slash moves to the name field
     key(VKEY_RETURN);
     EXPECT_EQ(chosen(), in("zeta/deep/far.vdp"));
 
     CFileDialog* dialog = start(true, "");
     type(in("zeta/deep"));
     key(VKEY_RETURN);
-    EXPECT_EQ(dialog->getFolder(), in("zeta/deep") + "/") << "a typed folder is entered";
+    EXPECT_EQ(folderOf(dialog), norm(in("zeta/deep") + "/")) << "a typed folder is entered";
     type(in("sub folder") + "/caf\xe9");  // Latin-1 key characters are stored as UTF-8
     key(VKEY_RETURN);
-    EXPECT_EQ(chosen(), in("sub folder") + "/caf\xc3\xa9.vdp");
+    EXPECT_EQ(chosen(), norm(in("sub folder") + "/caf\xc3\xa9.vdp"));
 }
 
 TEST_F(OwnFileDialog, AFolderThatCannotBeReadShowsAnErrorAndKeepsTheList)
@@ -271,12 +281,16 @@ TEST_F(OwnFileDialog, AFolderThatCannotBeReadShowsAnErrorAndKeepsTheList)
     // Root reads any folder whatever its mode; a folder gone since the listing cannot be read either.
     fs::remove_all(folder / "Alpha");
     key(VKEY_RETURN);
-    EXPECT_EQ(dialog->getFolder(), folder.string() + "/");
+    EXPECT_EQ(folderOf(dialog), top());
     EXPECT_TRUE(dialog->getMessage()->isError());
     EXPECT_NE(dialog->getMessage()->getText().find("Alpha"), std::string::npos);
     EXPECT_EQ(names(dialog).front(), "Alpha/");
 
+#if defined(_WIN32)
+    GTEST_SKIP() << "folder permissions are not POSIX modes here";
+#else
     if (geteuid() == 0) GTEST_SKIP() << "a folder without read permission is readable for root";
+#endif
     fs::create_directories(folder / "locked");
     fs::permissions(folder / "locked", fs::perms::none);
     type("/");
@@ -284,7 +298,7 @@ TEST_F(OwnFileDialog, AFolderThatCannotBeReadShowsAnErrorAndKeepsTheList)
     dialog->getNameField()->setText(in("locked"));
     key(VKEY_RETURN);
     EXPECT_TRUE(dialog->getMessage()->isError());
-    EXPECT_EQ(dialog->getFolder(), folder.string() + "/");
+    EXPECT_EQ(folderOf(dialog), top());
 }
 
 }  // namespace velda::test
