@@ -240,8 +240,10 @@ PortalFileChoice::~PortalFileChoice()
     Connection& c = *connection;
     if (c.filterAdded)
         c.lib.dbus_connection_remove_filter(c.bus, onMessage, this);
-    if (state == State::waiting && !c.handle.empty() && c.lib.dbus_connection_get_is_connected(c.bus)) {
-        DBusMessage* close = c.lib.dbus_message_new_method_call(kPortalService, c.handle.c_str(), kRequest, "Close");
+    // Before the call's answer the request can only be named by the path the portal will give it.
+    const std::string& request = c.handle.empty() ? c.expectedHandle : c.handle;
+    if (state == State::waiting && !request.empty() && c.lib.dbus_connection_get_is_connected(c.bus)) {
+        DBusMessage* close = c.lib.dbus_message_new_method_call(kPortalService, request.c_str(), kRequest, "Close");
         if (close) {
             c.lib.dbus_message_set_no_reply(close, true);
             c.send(close);

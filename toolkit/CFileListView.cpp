@@ -94,8 +94,14 @@ int32_t CFileListView::onKeyDown(KeyCode& key)
     case VKEY_END: select(int32_t(entries.size()) - 1); return 1;
     default: break;
     }
-    if (key.virt == 0 && key.character > 32 && key.character < 256 && key.character != 127) {
-        find(uint32_t(key.character));
+    // A space finds only inside a name ("with s").
+    const int32_t character = key.virt == VKEY_SPACE ? ' ' : key.virt == 0 ? key.character : 0;
+    if (character > 32 && character < 256 && character != 127) {
+        find(uint32_t(character));
+        return 1;
+    }
+    if (character == ' ' && !typed.empty() && platform::tickCount() - lastTypedAt <= kFindPauseMs) {
+        find(' ');
         return 1;
     }
     return -1;

@@ -48,6 +48,8 @@ int32_t CFileNameField::onKeyDown(KeyCode& key)
     if (key.virt == VKEY_BACK) {
         if (text.empty()) return -1;
         removeLastCharacter(text);
+    } else if (key.virt == VKEY_SPACE) {
+        if (text.size() < kMaxText) text += ' ';
     } else if (key.virt == 0 && key.character >= 32 && key.character != 127 && key.character < 0x10000 &&
                !(key.modifier & (MODIFIER_CONTROL | MODIFIER_COMMAND))) {
         if (text.size() >= kMaxText) return 1;

@@ -139,7 +139,7 @@ TEST_F(PanelX11Test, WithoutABusOurDialogSavesAndLoadsPresetsAndBanks)
         int save, load;
         const char* name;
         const char* file;
-    } cases[] = {{kSavePreset, kLoadPreset, "xpreset", "xpreset.vdp"}, {kSaveBank, kLoadBank, "xbank", "xbank.vdb"}};
+    } cases[] = {{kSavePreset, kLoadPreset, "x preset", "x preset.vdp"}, {kSaveBank, kLoadBank, "x bank", "x bank.vdb"}};
     for (const Case& c : cases) {
         effect().selectProgram(3);
         clickButton(c.save);
