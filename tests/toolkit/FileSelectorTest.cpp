@@ -1,3 +1,6 @@
+#include <stb/stb_image_write.h>
+
+#include <cstdlib>
 #include <cstring>
 #if !defined(_WIN32)
 #include <unistd.h>
@@ -162,6 +165,13 @@ TEST_F(OwnFileDialog, FitsTheSmallestEditorWithRoomForItsRows)
     // The panel's colours: the box's back and the list's field.
     const CRect box = dialog->getBox();
     EXPECT_EQ(frame->getPixel(int32_t(box.left) + 2, int32_t(box.bottom) - 3), packed(CFileDialogStyle{}.back));
+    // A picture beside the editors' screenshots, for the eye.
+    if (const char* binary = std::getenv("VELDA_BINARY_DIR")) {
+        const fs::path shots = fs::path(binary) / "tests" / "screenshots";
+        std::error_code ignored;
+        fs::create_directories(shots, ignored);
+        stbi_write_png((shots / "file-dialog-450x377.png").string().c_str(), 450, 377, 4, frame->getPixels(), 450 * 4);
+    }
 }
 
 TEST_F(OwnFileDialog, KeysMoveEnterFoldersGoBackFindAndOpen)
