@@ -96,6 +96,7 @@ protected:
     }
     CFileDialog* start(bool save, const std::string& name = "")
     {
+        if (selector) selector->forget();
         selector = CNewFileSelector::create(frame, save ? CNewFileSelector::kSelectSaveFile : CNewFileSelector::kSelectFile);
         selector->setTitle(save ? "Save preset" : "Load preset");
         selector->setInitialDirectory(folder.string().c_str());
