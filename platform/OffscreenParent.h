@@ -44,8 +44,9 @@ struct VeldaOffscreenParent {
     uint32_t eventWrite;  /* host: next slot to write; editor: consumes up to here */
     uint32_t eventRead;
     struct VeldaOffscreenEvent events[VELDA_OFFSCREEN_EVENTS];
-    char fileAnswer[1024];  /* the path the next file dialog chooses; empty cancels; cleared when used */
-    int32_t fileDialogs;    /* counts the file dialogs run */
+    char fileAnswer[1024];  /* the path the next file dialog chooses, cleared when used; when empty the
+                               editor draws its own dialog */
+    int32_t fileDialogs;    /* counts the file dialogs started */
     char lastDialogTitle[256];
 };
 

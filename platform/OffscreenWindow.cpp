@@ -89,16 +89,30 @@ bool OffscreenWindow::mouseState(double& x, double& y, uint32_t& b)
     return mouseX >= 0 && mouseY >= 0;
 }
 
-bool OffscreenWindow::runFileDialog(FileDialogRequest& request)
+namespace {
+// The host's answer stands for the desktop's dialog: chosen at once.
+class HostAnsweredChoice : public FileChoice {
+public:
+    explicit HostAnsweredChoice(std::string p) : chosenPath(std::move(p)) {}
+    State poll() override { return State::chosen; }
+    const std::string& path() const override { return chosenPath; }
+
+private:
+    std::string chosenPath;
+};
+}  // namespace
+
+std::unique_ptr<FileChoice> OffscreenWindow::startFileChoice(const FileDialogRequest& request)
 {
-    if (!parent) return false;
+    if (!parent) return nullptr;
     ++parent->fileDialogs;
     std::strncpy(parent->lastDialogTitle, request.title.c_str(), sizeof(parent->lastDialogTitle) - 1);
     parent->lastDialogTitle[sizeof(parent->lastDialogTitle) - 1] = 0;
     parent->fileAnswer[sizeof(parent->fileAnswer) - 1] = 0;
-    request.result = parent->fileAnswer;
+    std::string answer = parent->fileAnswer;
     parent->fileAnswer[0] = 0;
-    return !request.result.empty();
+    if (answer.empty()) return nullptr;
+    return std::make_unique<HostAnsweredChoice>(std::move(answer));
 }
 
 }  // namespace velda::platform

@@ -15,7 +15,8 @@ public:
     void present(const uint8_t* rgba, int32_t stride, const PixelRect& area) override;
     void pumpEvents() override;
     bool mouseState(double& x, double& y, uint32_t& buttons) override;
-    bool runFileDialog(FileDialogRequest& request) override;
+    // The record's answer when the host wrote one; otherwise the toolkit draws its dialog.
+    std::unique_ptr<FileChoice> startFileChoice(const FileDialogRequest& request) override;
     void* nativeHandle() const override { return parent; }
 
 private:

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileChoice.h"
+
 namespace velda::platform {
 
 // Button and modifier bits of mouse events (the toolkit uses the same values).
@@ -96,7 +98,6 @@ struct FileDialogRequest {
         std::string extension;  // without the dot
     };
     std::vector<Filter> filters;
-    std::string result;  // the chosen path
 };
 
 class PlatformWindow {
@@ -115,8 +116,9 @@ public:
     virtual int32_t popupMenu(const MenuRequest&) { return kMenuDrawnByToolkit; }
     // A native edit box, or null when the toolkit edits the text itself.
     virtual std::unique_ptr<NativeTextEdit> openTextEdit(const TextEditRequest&, NativeTextEditListener&) { return nullptr; }
-    // Modal; true with request.result set when the user chose a path.
-    virtual bool runFileDialog(FileDialogRequest& request) = 0;
+    // The desktop's own file dialog, running beside the editor; null when the desktop has none
+    // and the toolkit draws its own.
+    virtual std::unique_ptr<FileChoice> startFileChoice(const FileDialogRequest&) { return nullptr; }
     virtual void* nativeHandle() const = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Timer.h"
+#include "platform/Win32FileChoice.h"
 
 namespace velda::platform {
 
@@ -368,40 +369,10 @@ std::unique_ptr<NativeTextEdit> Win32Window::openTextEdit(const TextEditRequest&
     return result;
 }
 
-bool Win32Window::runFileDialog(FileDialogRequest& request)
+std::unique_ptr<FileChoice> Win32Window::startFileChoice(const FileDialogRequest& request)
 {
-    if (request.chooseFolder) return false;
-    std::string filter;
-    for (const auto& f : request.filters) {
-        filter += f.description;
-        filter.push_back('\0');
-        filter += "*." + f.extension;
-        filter.push_back('\0');
-    }
-    filter.push_back('\0');
-    char path[MAX_PATH] = {};
-    std::strncpy(path, request.defaultName.c_str(), MAX_PATH - 1);
-    OPENFILENAMEA ofn{};
-    ofn.lStructSize = sizeof(ofn);
-    ofn.hwndOwner = hwnd;
-    ofn.lpstrFilter = request.filters.empty() ? nullptr : filter.c_str();
-    ofn.lpstrFile = path;
-    ofn.nMaxFile = MAX_PATH;
-    ofn.lpstrInitialDir = request.initialDirectory.empty() ? nullptr : request.initialDirectory.c_str();
-    ofn.lpstrTitle = request.title.empty() ? nullptr : request.title.c_str();
-    ofn.lpstrDefExt = request.defaultExtension.empty() ? nullptr : request.defaultExtension.c_str();
-    ofn.Flags = OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-    BOOL chosen;
-    if (request.save) {
-        ofn.Flags |= OFN_OVERWRITEPROMPT;
-        chosen = GetSaveFileNameA(&ofn);
-    } else {
-        ofn.Flags |= OFN_FILEMUSTEXIST;
-        chosen = GetOpenFileNameA(&ofn);
-    }
-    if (!chosen) return false;
-    request.result = path;
-    return true;
+    if (request.chooseFolder) return nullptr;
+    return Win32FileChoice::start(hwnd, request);
 }
 
 void dispatchOnePendingPaint()

@@ -21,7 +21,8 @@ public:
     void captureMouse(bool state) override;
     int32_t popupMenu(const MenuRequest& request) override;
     std::unique_ptr<NativeTextEdit> openTextEdit(const TextEditRequest& request, NativeTextEditListener& listener) override;
-    bool runFileDialog(FileDialogRequest& request) override;
+    // The system's dialogs, on a thread of their own.
+    std::unique_ptr<FileChoice> startFileChoice(const FileDialogRequest& request) override;
     void* nativeHandle() const override { return hwnd; }
 
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);

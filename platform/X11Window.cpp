@@ -4,9 +4,13 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/Timer.h"
+#if defined(VELDA_HAVE_DBUS)
+#include "platform/PortalFileChoice.h"
+#endif
 
 namespace velda::platform {
 
@@ -251,6 +255,15 @@ bool X11Window::mouseState(double& x, double& y, uint32_t& buttons)
     return true;
 }
 
-bool X11Window::runFileDialog(FileDialogRequest& request) { return runDesktopFileDialog(request); }
+std::unique_ptr<FileChoice> X11Window::startFileChoice(const FileDialogRequest& request)
+{
+#if defined(VELDA_HAVE_DBUS)
+    char parent[32];
+    std::snprintf(parent, sizeof(parent), "x11:%lx", static_cast<unsigned long>(connection->window));
+    return PortalFileChoice::start(parent, request);
+#else
+    return nullptr;
+#endif
+}
 
 }  // namespace velda::platform

@@ -17,7 +17,8 @@ public:
     void present(const uint8_t* rgba, int32_t stride, const PixelRect& area) override;
     void pumpEvents() override;
     bool mouseState(double& x, double& y, uint32_t& buttons) override;
-    bool runFileDialog(FileDialogRequest& request) override;
+    // The desktop portal's dialog, when the session bus has one.
+    std::unique_ptr<FileChoice> startFileChoice(const FileDialogRequest& request) override;
     void* nativeHandle() const override;
 
 private:
@@ -34,8 +35,5 @@ private:
     uint32_t lastClickButton = 0;
     int32_t lastClickX = 0, lastClickY = 0;
 };
-
-// The user's choice through zenity or kdialog when one of them is installed.
-bool runDesktopFileDialog(FileDialogRequest& request);
 
 }  // namespace velda::platform

@@ -12,6 +12,7 @@
 #include "presets/PresetFileIo.h"
 #include "presets/PresetPanelLayout.h"
 #include "toolkit/CBitmap.h"
+#include "toolkit/CFileDialogStyle.h"
 #include "toolkit/CFontDesc.h"
 #include "toolkit/CFrame.h"
 #include "toolkit/CNewFileSelector.h"
@@ -59,6 +60,7 @@ CPresetSystemEditor::CPresetSystemEditor(AudioEffect* e) : AEffGUIEditor(e), cur
 
 CPresetSystemEditor::~CPresetSystemEditor()
 {
+    dropFileRequest();
     idleTimer.reset();
     storeRecentLocations();
 }
@@ -108,6 +110,7 @@ bool CPresetSystemEditor::open(void*)
 
 void CPresetSystemEditor::close()
 {
+    dropFileRequest();
     idleTimer.reset();
     nameField = nullptr;
     programMenu = nullptr;
@@ -196,6 +199,7 @@ void CPresetSystemEditor::idle()
 {
     refreshProgramMenu();
     AEffGUIEditor::idle();
+    pollFileRequest();
 }
 
 // Keeps menu and name field true to the table when programs change behind the panel's back
@@ -371,45 +375,85 @@ std::string CPresetSystemEditor::rememberChosenPath(FileKind kind, const std::st
 void CPresetSystemEditor::loadFile(FileKind kind, bool reversed)
 {
     if (!frame) return;
-    CNewFileSelector* selector = CNewFileSelector::create(frame, CNewFileSelector::kSelectFile);
-    if (!selector) return;
     const bool bank = kind == FileKind::Bank;
-    if (bank) selector->setTitle(reversed ? "Load bank (endian-reversed)" : "Load bank");
-    else selector->setTitle(reversed ? "Load preset (endian-reversed)" : "Load preset");
-    selector->setInitialDirectory(currentFolder.c_str());
-    selector->addFileExtension(CFileExtension(fileTypeOf(bank).description, fileTypeOf(bank).extension));
-    selector->setAllowMultiFileSelection(false);
-    const bool chosen = selector->runModal() && selector->getNumSelectedFiles() == 1;
-    const std::string path = chosen ? selector->getSelectedFile(0) : "";
-    selector->forget();
-    if (!chosen || !presetEffect()) return;
-
-    const auto layout = recordLayout();
-    const std::string fullPath = rememberChosenPath(kind, path);
-    const auto bytes = presets::readRecordFile(fullPath, bank ? layout.bankRecordSize() : layout.presetRecordSize());
-    if (bank) loadBankRecord(bytes, reversed);
-    else loadPresetRecord(bytes, reversed);
-    if (frame) frame->invalidateArea(frame->getViewSize());
+    startFileRequest({kind, false, reversed}, [&](CNewFileSelector& selector) {
+        if (bank) selector.setTitle(reversed ? "Load bank (endian-reversed)" : "Load bank");
+        else selector.setTitle(reversed ? "Load preset (endian-reversed)" : "Load preset");
+        selector.setInitialDirectory(currentFolder.c_str());
+        selector.addFileExtension(CFileExtension(fileTypeOf(bank).description, fileTypeOf(bank).extension));
+        selector.setAllowMultiFileSelection(false);
+    });
 }
 
 void CPresetSystemEditor::saveFile(FileKind kind)
 {
     if (!frame) return;
-    CNewFileSelector* selector = CNewFileSelector::create(frame, CNewFileSelector::kSelectSaveFile);
-    if (!selector) return;
     const bool bank = kind == FileKind::Bank;
-    selector->setTitle(bank ? "Save bank" : "Save preset");
-    selector->setInitialDirectory(currentFolder.c_str());
-    selector->setDefaultSaveName((bank ? currentBankFile : currentPresetFile).c_str());
-    selector->setDefaultExtension(CFileExtension(fileTypeOf(bank).description, fileTypeOf(bank).extension));
-    const bool chosen = selector->runModal() && selector->getNumSelectedFiles() == 1;
+    startFileRequest({kind, true, false}, [&](CNewFileSelector& selector) {
+        selector.setTitle(bank ? "Save bank" : "Save preset");
+        selector.setInitialDirectory(currentFolder.c_str());
+        selector.setDefaultSaveName((bank ? currentBankFile : currentPresetFile).c_str());
+        selector.setDefaultExtension(CFileExtension(fileTypeOf(bank).description, fileTypeOf(bank).extension));
+    });
+}
+
+// One dialog at a time: a new command closes the dialog of the one before.
+void CPresetSystemEditor::startFileRequest(const FileRequest& request,
+                                           const std::function<void(CNewFileSelector&)>& describe)
+{
+    dropFileRequest();
+    CNewFileSelector* selector = CNewFileSelector::create(
+        frame, request.save ? CNewFileSelector::kSelectSaveFile : CNewFileSelector::kSelectFile);
+    if (!selector) return;
+    describe(*selector);
+    CFileDialogStyle look;
+    look.font = kNormalFontSmall;
+    look.text = kNameFontColor;
+    look.back = kNameBackColor;
+    look.frame = kNameFrameColor;
+    look.selection = kNameFrameColor;
+    selector->setDialogStyle(look);
+    if (!selector->run()) {
+        selector->forget();
+        return;
+    }
+    fileSelector = selector;
+    fileRequest = request;
+}
+
+void CPresetSystemEditor::dropFileRequest()
+{
+    CNewFileSelector* selector = fileSelector;
+    fileSelector = nullptr;
+    if (!selector) return;
+    selector->cancel();
+    selector->forget();
+}
+
+// The answer of a file dialog arrives here, at idle, never inside the click that asked for it.
+void CPresetSystemEditor::pollFileRequest()
+{
+    if (!fileSelector || fileSelector->poll() == CNewFileSelector::Status::running) return;
+    CNewFileSelector* selector = fileSelector;
+    fileSelector = nullptr;
+    const bool chosen =
+        selector->getStatus() == CNewFileSelector::Status::chosen && selector->getNumSelectedFiles() == 1;
     const std::string path = chosen ? selector->getSelectedFile(0) : "";
     selector->forget();
-    if (!chosen) return;
+    if (!chosen || !presetEffect()) return;
 
-    const std::string fullPath = rememberChosenPath(kind, path);
-    const auto record = bank ? saveBankRecord() : savePresetRecord();
-    if (!record.empty()) presets::writeRecordFile(fullPath, record);
+    const bool bank = fileRequest.kind == FileKind::Bank;
+    const std::string fullPath = rememberChosenPath(fileRequest.kind, path);
+    if (fileRequest.save) {
+        const auto record = bank ? saveBankRecord() : savePresetRecord();
+        if (!record.empty()) presets::writeRecordFile(fullPath, record);
+        return;
+    }
+    const auto layout = recordLayout();
+    const auto bytes = presets::readRecordFile(fullPath, bank ? layout.bankRecordSize() : layout.presetRecordSize());
+    if (bank) loadBankRecord(bytes, fileRequest.reversed);
+    else loadPresetRecord(bytes, fileRequest.reversed);
+    if (frame) frame->invalidateArea(frame->getViewSize());
 }
 
 void CPresetSystemEditor::loadPreset(bool reversed) { loadFile(FileKind::Preset, reversed); }

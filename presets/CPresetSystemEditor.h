@@ -4,6 +4,7 @@
 // It receives every control's value change and handles the panel's own tags first.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -21,6 +22,7 @@ class CPSRockerSwitch;
 class CSaveLoadButton;
 
 namespace velda::gui {
+class CNewFileSelector;
 class COptionMenu;
 class CTextEdit;
 }  // namespace velda::gui
@@ -83,7 +85,8 @@ public:
     virtual bool loadPresetRecord(std::span<const uint8_t> record, bool reversed);
     virtual std::vector<uint8_t> savePresetRecord();
 
-    // File commands: each runs a modal file selector on the frame.
+    // File commands: each opens a file dialog; its answer is taken at a later idle. Closing the
+    // editor (or deleting it) while a dialog is open drops the answer.
     void loadPreset(bool reversed);
     void savePreset();
     void loadBank(bool reversed);
@@ -105,6 +108,8 @@ public:
     velda::gui::CTextEdit* getNameField() const { return nameField; }
     velda::gui::COptionMenu* getProgramMenu() const { return programMenu; }
     bool isIdleTimerRunning() const;
+    // The dialog of the file command in progress, or null.
+    velda::gui::CNewFileSelector* getFileSelector() const { return fileSelector; }
 
 protected:
     CPresetSystemEffect* presetEffect() const;
@@ -112,10 +117,18 @@ protected:
 
 private:
     enum class FileKind { Preset, Bank };
+    struct FileRequest {
+        FileKind kind = FileKind::Preset;
+        bool save = false;
+        bool reversed = false;
+    };
 
     void buildPanel();
     void loadFile(FileKind kind, bool reversed);
     void saveFile(FileKind kind);
+    void startFileRequest(const FileRequest& request, const std::function<void(velda::gui::CNewFileSelector&)>& describe);
+    void pollFileRequest();
+    void dropFileRequest();
     // Takes the chosen path apart into the remembered folder and file name; the full path to open.
     std::string rememberChosenPath(FileKind kind, const std::string& path);
     void showProgramName(int index, const char* name);
@@ -145,4 +158,6 @@ private:
     CPSKickButton* recallAButton = nullptr;
     CPSKickButton* recallBButton = nullptr;
     std::unique_ptr<velda::platform::Timer> idleTimer;
+    velda::gui::CNewFileSelector* fileSelector = nullptr;
+    FileRequest fileRequest;
 };

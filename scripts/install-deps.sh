@@ -5,7 +5,7 @@ packages=(
   cmake ninja-build g++ ccache pkg-config
   mingw-w64 g++-mingw-w64-x86-64-posix wine wine64
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libsndfile1-dev libstb-dev fonts-liberation2 libcairo2-dev libx11-dev
+  libsndfile1-dev libstb-dev fonts-liberation2 libcairo2-dev libx11-dev libdbus-1-dev dbus
   xvfb xauth clang libclang-rt-14-dev valgrind
   lsp-plugins-vst zam-plugins
   qtractor

@@ -5,7 +5,13 @@ add_library(velda_toolkit STATIC
   ${_velda_toolkit_dir}/CAnimKnob.cpp
   ${_velda_toolkit_dir}/CBitmap.cpp
   ${_velda_toolkit_dir}/CControl.cpp
+  ${_velda_toolkit_dir}/CDialogButton.cpp
+  ${_velda_toolkit_dir}/CDialogLabel.cpp
   ${_velda_toolkit_dir}/CDrawContext.cpp
+  ${_velda_toolkit_dir}/CFileDialog.cpp
+  ${_velda_toolkit_dir}/CFileDialogStyle.cpp
+  ${_velda_toolkit_dir}/CFileListView.cpp
+  ${_velda_toolkit_dir}/CFileNameField.cpp
   ${_velda_toolkit_dir}/CFontDesc.cpp
   ${_velda_toolkit_dir}/CFrame.cpp
   ${_velda_toolkit_dir}/CKickButton.cpp
@@ -21,6 +27,7 @@ add_library(velda_toolkit STATIC
   ${_velda_toolkit_dir}/CVerticalSwitch.cpp
   ${_velda_toolkit_dir}/CView.cpp
   ${_velda_toolkit_dir}/CViewContainer.cpp
+  ${_velda_toolkit_dir}/FolderListing.cpp
   ${_velda_toolkit_dir}/FontFace.cpp
   ${_velda_toolkit_dir}/EmbeddedFonts.S)
 set(VELDA_FONT_DIR /usr/share/fonts/truetype/liberation2)

@@ -4,6 +4,8 @@
 #include "emberline2/Emberline.h"
 #include "emberline2/Emberline2Product.h"
 #include "emberline2/EditorLayout.h"
+#include "toolkit/CFileDialog.h"
+#include "toolkit/VirtualKeys.h"
 
 namespace velda::test::panel {
 namespace {
@@ -101,6 +103,38 @@ TEST_F(Emberline2Panel, FilesHoldOneRecordOfTheProductsSize)
     click(*effect, kLoadPreset);
     EXPECT_EQ(name(*effect, 12), name(*effect, 0));
     EXPECT_EQ(std::memcmp(effect->programValues(12), effect->programValues(0), 4 * kEmberline2ParamCount), 0);
+}
+
+// Without the host's answer (as without a portal) every file button opens the editor's own dialog.
+TEST_F(Emberline2Panel, EveryFileButtonOpensOurDialogWhenNothingElseAnswers)
+{
+    auto effect = makeEffect();
+    open(*effect);
+    vst::AEffect* record = effect->getAeffect();
+    auto key = [&](uint8_t virt, int32_t character = 0) {
+        VeldaOffscreenEvent& e = parent->events[parent->eventWrite++ % VELDA_OFFSCREEN_EVENTS];
+        e = VeldaOffscreenEvent{};
+        e.type = kVeldaKeyDown;
+        e.virt = virt;
+        e.character = character;
+        record->dispatcher(record, vst::effEditIdle, 0, 0, nullptr, 0);
+    };
+    for (int button : {kSaveBank, kLoadBank, kSavePreset, kLoadPreset}) {
+        click(*effect, button);
+        gui::CNewFileSelector* selector = editorOf(*effect).getFileSelector();
+        ASSERT_NE(selector, nullptr) << button;
+        ASSERT_NE(selector->getOwnDialog(), nullptr) << button;
+        const gui::CRect box = selector->getOwnDialog()->getBox();
+        EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= 450 && box.bottom <= 460);
+        key(gui::VKEY_ESCAPE);
+        EXPECT_EQ(editorOf(*effect).getFileSelector(), nullptr);
+    }
+    EXPECT_EQ(parent->fileDialogs, 4);
+
+    click(*effect, kSavePreset);
+    for (char c : (folder / "typed").string()) key(0, static_cast<unsigned char>(c));
+    key(gui::VKEY_RETURN);
+    EXPECT_EQ(std::filesystem::file_size(folder / "typed.vdp"), 197u);
 }
 
 TEST_F(Emberline2Panel, DefaultPresetFromProgramSevenStartsTheNextInstance)

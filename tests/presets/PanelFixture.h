@@ -191,6 +191,21 @@ struct PanelTest : ::testing::Test {
         e.buttons = buttons;
         ++parent->eventWrite;
     }
+    // A key stroke for the editor, delivered at the next idle.
+    void key(uint8_t virt, int32_t character = 0)
+    {
+        VeldaOffscreenEvent& e = parent->events[parent->eventWrite % VELDA_OFFSCREEN_EVENTS];
+        e = VeldaOffscreenEvent{};
+        e.type = kVeldaKeyDown;
+        e.virt = virt;
+        e.character = character;
+        ++parent->eventWrite;
+    }
+    void typeText(const std::string& text)
+    {
+        for (unsigned char c : text) key(0, c);
+        dispatch(vst::effEditIdle);
+    }
     // A press and release on a panel button, delivered at the next idle.
     void click(int x, uint32_t buttons = kLeft)
     {

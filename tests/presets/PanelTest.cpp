@@ -8,6 +8,7 @@
 #include "presets/CPSRockerSwitch.h"
 #include "presets/CSaveLoadButton.h"
 #include "toolkit/CMenuOverlay.h"
+#include "toolkit/VirtualKeys.h"
 
 using namespace velda::gui;
 
@@ -555,9 +556,14 @@ TEST_F(PanelTest, CancelledDialogChangesNothing)
     effect().selectProgram(5);
     const auto before = instance->table();
     const std::string folderBefore = editor().getCurrentFolder();
-    click(kLoadBank);
-    click(kLoadPreset);
-    click(kSavePreset);
+    // Without the host's answer the editor's own dialog opens; Escape closes it.
+    for (int button : {kLoadBank, kLoadPreset, kSavePreset}) {
+        click(button);
+        ASSERT_NE(editor().getFileSelector(), nullptr);
+        key(VKEY_ESCAPE);
+        dispatch(vst::effEditIdle);
+        EXPECT_EQ(editor().getFileSelector(), nullptr);
+    }
     EXPECT_EQ(parent->fileDialogs, 3);
     EXPECT_EQ(instance->table(), before);
     EXPECT_EQ(effect().getCurrentProgramIndex(), 5);
