@@ -4,6 +4,10 @@
 
 namespace velda::tool {
 
+#ifdef VELDA_LV2_BRIDGE
+std::unique_ptr<FormatBridge> openLv2Bridge(const std::string& path, vst::audioMasterCallback host, std::string& error);
+#endif
+
 namespace {
 
 using Opener = std::unique_ptr<FormatBridge> (*)(const std::string& path, vst::audioMasterCallback host,
@@ -16,6 +20,9 @@ struct BridgeEntry {
 
 // One row per format.
 const BridgeEntry kBridges[] = {
+#ifdef VELDA_LV2_BRIDGE
+    {".lv2", openLv2Bridge},
+#endif
     {nullptr, nullptr},
 };
 

@@ -48,6 +48,9 @@ int run(int argc, char** argv)
         validateCompanions(v, companions);
         validateAllocations(v);
         validateEditor(v);
+#ifdef VELDA_LV2_BRIDGE
+        if (isLv2Bundle(path)) validateLv2(v);
+#endif
         v.printSummary();
         failures += v.failures();
     }

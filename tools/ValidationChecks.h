@@ -18,5 +18,8 @@ void validateNonFinite(Validator& v);
 void validateEditor(Validator& v);
 void validateAllocations(Validator& v);
 void validateCompanions(Validator& v, const std::vector<std::string>& companions);
+// LV2 bundles (folders named *.lv2): port description, presets, latency, the state interface.
+bool isLv2Bundle(const std::string& path);
+void validateLv2(Validator& v);
 
 }  // namespace velda::tool
