@@ -56,6 +56,7 @@ public:
     ~Lv2Probe()
     {
         if (instance) lilv_instance_free(instance);
+        nodes.clear();  // nodes belong to the world's node store
         lilv_world_free(world);
     }
     Lv2Probe(const Lv2Probe&) = delete;

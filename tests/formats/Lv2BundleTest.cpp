@@ -1,0 +1,214 @@
+// The three LV2 bundles against Debian's LV2 tools: the Turtle against the specifications, lilv's
+// view of ports and presets, and lv2apply's output against velda render of the VST 2.4 library.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tools/ToolRunner.h"
+
+namespace fs = std::filesystem;
+using namespace velda::test;
+
+namespace {
+
+struct Product {
+    const char* name;  // the bundle is Velda<name>.lv2
+    const char* uri;
+    int parameters;
+    int programs;
+    std::vector<int> renderedPrograms;  // compared sample for sample
+};
+
+const std::vector<Product> kProducts = {
+    {"Emberline2", "https://velda-acoustics.com/plugins/emberline2", 42, 30, {0, 6, 13, 26}},
+    {"Emberline", "https://velda-acoustics.com/plugins/emberline", 48, 30, {0, 1, 15, 28}},
+    {"Cindermote", "https://velda-acoustics.com/plugins/cindermote", 22, 13, {0, 3, 12}},
+};
+
+struct Output {
+    int exitCode;
+    std::string text;
+};
+
+Output run(const std::string& command)
+{
+    Output result{-1, {}};
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.text.append(buffer, n);
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string bundle(const Product& product) { return pluginFile(std::string("Velda") + product.name + ".lv2"); }
+
+// An LV2_PATH holding only the three bundles (the plug-in folder holds other files too).
+std::string lv2Path()
+{
+    static const std::string path = [] {
+        const fs::path dir = fs::path(buildFile("tests/lv2-path"));
+        fs::create_directories(dir);
+        for (const Product& product : kProducts) {
+            const fs::path link = dir / (std::string("Velda") + product.name + ".lv2");
+            std::error_code ec;
+            fs::remove(link, ec);
+            fs::create_directory_symlink(bundle(product), link);
+        }
+        return dir.string();
+    }();
+    return path;
+}
+
+std::string withLv2Path(const std::string& command) { return "LV2_PATH='" + lv2Path() + "' " + command; }
+
+// Programme material: two tones, noise and a loud burst, so every stage of the processing works.
+Channels testSignal(int frames)
+{
+    Channels signal(2, std::vector<float>((size_t)frames));
+    uint32_t noise = 12345;
+    for (int i = 0; i < frames; ++i) {
+        noise = noise * 1664525u + 1013904223u;
+        const double burst = (i / 4410) % 3 == 1 ? 1.6 : 0.4;
+        signal[0][(size_t)i] = (float)(burst * std::sin(2 * M_PI * 220 * i / 44100.0) + 0.1 * ((noise >> 8) / 16777216.0 - 0.5));
+        signal[1][(size_t)i] = (float)(burst * 0.8 * std::sin(2 * M_PI * 331 * i / 44100.0 + 1.0));
+    }
+    return signal;
+}
+
+// lv2apply sets ports only: a program is given as its preset's port values.
+std::string presetControls(const Product& product, int program)
+{
+    const std::string presets = readText(bundle(product) + "/presets.ttl");
+    char uri[160];
+    std::snprintf(uri, sizeof uri, "<%s/presets/%02d>", product.uri, program);
+    const size_t start = presets.find(uri);
+    if (start == std::string::npos) return {};
+    const std::string block = presets.substr(start, presets.find(" .\n", start) - start);
+    const std::regex port(R"re(lv2:symbol "(\w+)" ;\s*pset:value ([-0-9.]+))re");
+    std::string controls;
+    for (std::sregex_iterator m(block.begin(), block.end(), port), end; m != end; ++m)
+        controls += " -c " + (*m)[1].str() + " " + (*m)[2].str();
+    return controls;
+}
+
+int latencyOf(const Product& product)
+{
+    const ToolResult info = runVelda({"info", pluginFile(std::string("Velda") + product.name + ".so")});
+    std::smatch m;
+    const std::regex latency(R"(latency\s+(\d+) samples at 44100 Hz)");
+    return std::regex_search(info.output, m, latency) ? std::stoi(m[1]) : -1;
+}
+
+class Lv2Bundle : public ::testing::TestWithParam<Product> {};
+
+}  // namespace
+
+TEST_P(Lv2Bundle, TurtleHasNoErrorAgainstTheInstalledSpecifications)
+{
+    std::string specs;
+    for (const char* spec : {"core", "atom", "buf-size", "options", "port-props", "presets", "state", "ui", "units",
+                             "urid", "instance-access", "parameters", "port-groups", "schemas"})
+        for (const auto& file : fs::directory_iterator(std::string("/usr/lib/lv2/") + spec + ".lv2")) {
+            const std::string name = file.path().filename().string();
+            if (file.path().extension() == ".ttl" && name != "manifest.ttl" && name.find("meta") == std::string::npos &&
+                name != "people.ttl")
+                specs += " " + file.path().string();
+        }
+    const Output result = run("sord_validate" + specs + " '" + bundle(GetParam()) + "'/*.ttl");
+    EXPECT_NE(result.text.find("Found 0 errors"), std::string::npos) << result.text.substr(0, 4000);
+}
+
+TEST_P(Lv2Bundle, LilvSeesEveryPortAndPreset)
+{
+    const Product& product = GetParam();
+    const Output list = run(withLv2Path("lv2ls"));
+    EXPECT_NE(list.text.find(product.uri + std::string("\n")), std::string::npos) << list.text;
+
+    const Output info = run(withLv2Path(std::string("lv2info ") + product.uri));
+    ASSERT_EQ(info.exitCode, 0) << info.text;
+    const std::regex port(R"(\n\tPort \d+:)");
+    const auto ports = std::distance(std::sregex_iterator(info.text.begin(), info.text.end(), port), std::sregex_iterator());
+    EXPECT_EQ(ports, 5 + product.parameters);  // stereo in and out, latency, the parameters
+    EXPECT_NE(info.text.find("Has latency:       yes, reported by port 4"), std::string::npos);
+    const size_t presets = info.text.find("Presets:");
+    ASSERT_NE(presets, std::string::npos);
+    const std::string presetList = info.text.substr(presets, info.text.find("\n\n", presets) - presets);
+    EXPECT_EQ(std::count(presetList.begin(), presetList.end(), '\n'), product.programs) << presetList;
+    EXPECT_NE(info.text.find("http://lv2plug.in/ns/lv2core#enabled"), std::string::npos);
+}
+
+TEST_P(Lv2Bundle, Lv2applyEqualsTheVst24RenderOfEachProgram)
+{
+    const Product& product = GetParam();
+    const int latency = latencyOf(product);
+    ASSERT_GT(latency, 0);
+    const std::string dir = buildFile("tests/lv2-render");
+    fs::create_directories(dir);
+    const std::string input = dir + "/" + product.name + "-in.wav";
+    const Channels signal = testSignal(22050);
+    writeFloatWav(input, signal);
+    for (int program : product.renderedPrograms) {
+        SCOPED_TRACE("program " + std::to_string(program));
+        const std::string lv2Output = dir + "/" + product.name + "-lv2apply.wav";
+        const std::string vstOutput = dir + "/" + product.name + "-vst.wav";
+        const Output applied = run(withLv2Path("lv2apply -i '" + input + "' -o '" + lv2Output + "'" +
+                                               presetControls(product, program) + " " + product.uri));
+        ASSERT_EQ(applied.exitCode, 0) << applied.text;
+        const ToolResult rendered = runVelda({"render", pluginFile(std::string("Velda") + product.name + ".so"), input,
+                                              vstOutput, "--program", std::to_string(program)});
+        ASSERT_EQ(rendered.exitCode, 0) << rendered.output;
+        const Channels lv2 = readFloatWav(lv2Output), vst = readFloatWav(vstOutput);
+        ASSERT_EQ(lv2.size(), 2u);
+        ASSERT_EQ(vst.size(), 2u);
+        // lv2apply keeps the delay; velda render removes it.
+        size_t differing = 0, compared = 0;
+        for (int c = 0; c < 2; ++c)
+            for (size_t i = 0; i + (size_t)latency < lv2[c].size() && i < vst[c].size(); ++i, ++compared)
+                differing += lv2[c][i + (size_t)latency] != vst[c][i];
+        EXPECT_GT(compared, 40000u);
+        EXPECT_EQ(differing, 0u);
+    }
+}
+
+TEST_P(Lv2Bundle, VeldaRendersTheBundleAsTheVst24Library)
+{
+    const Product& product = GetParam();
+    const std::string dir = buildFile("tests/lv2-render");
+    fs::create_directories(dir);
+    const std::string input = dir + "/" + product.name + "-in-velda.wav";
+    writeFloatWav(input, testSignal(22050));
+    const int program = product.renderedPrograms.back();
+    const std::string a = dir + "/" + product.name + "-bundle.wav", b = dir + "/" + product.name + "-library.wav";
+    const ToolResult bundleRender = runVelda({"render", bundle(product), input, a, "--program", std::to_string(program), "--block", "77"});
+    ASSERT_EQ(bundleRender.exitCode, 0) << bundleRender.output;
+    const ToolResult libraryRender = runVelda({"render", pluginFile(std::string("Velda") + product.name + ".so"), input, b,
+                                               "--program", std::to_string(program), "--block", "77"});
+    ASSERT_EQ(libraryRender.exitCode, 0) << libraryRender.output;
+    EXPECT_EQ(readFloatWav(a), readFloatWav(b));
+}
+
+TEST_P(Lv2Bundle, Lv2benchRunsIt)
+{
+    const Output bench = run(withLv2Path(std::string("lv2bench -f -b 4096 -n 65536 ") + GetParam().uri));
+    EXPECT_EQ(bench.exitCode, 0) << bench.text;
+    EXPECT_NE(bench.text.find(GetParam().uri), std::string::npos) << bench.text;
+}
+
+TEST_P(Lv2Bundle, PassesVeldaValidate)
+{
+    const ToolResult validate = runVelda({"validate", bundle(GetParam())});
+    EXPECT_EQ(validate.exitCode, 0) << validate.output;
+    EXPECT_NE(validate.output.find("presets load"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Products, Lv2Bundle, ::testing::ValuesIn(kProducts),
+                         [](const ::testing::TestParamInfo<Product>& info) { return std::string(info.param.name); });
