@@ -7,3 +7,8 @@ if(NOT WIN32)
   add_dependencies(lv2_bundle_tests velda emberline2_plugin emberline_plugin cindermote_plugin
     emberline2_plugin_lv2 emberline_plugin_lv2 cindermote_plugin_lv2)
 endif()
+if(NOT WIN32)
+  velda_add_test(lv2_adapter_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/Lv2PluginTest.cpp
+    LIBRARIES velda_lv2_adapter velda_format_common emberline2_plugin_product)
+endif()
