@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -30,6 +31,8 @@ const std::vector<Product> kProducts = {
     {"Emberline", "https://velda-acoustics.com/plugins/emberline", 48, 30, {0, 1, 15, 28}},
     {"Cindermote", "https://velda-acoustics.com/plugins/cindermote", 22, 13, {0, 3, 12}},
 };
+
+void PrintTo(const Product& product, std::ostream* out) { *out << product.name; }
 
 struct Output {
     int exitCode;
@@ -98,6 +101,31 @@ std::string presetControls(const Product& product, int program)
     for (std::sregex_iterator m(block.begin(), block.end(), port), end; m != end; ++m)
         controls += " -c " + (*m)[1].str() + " " + (*m)[2].str();
     return controls;
+}
+
+std::vector<float> presetValues(const Product& product, int program)
+{
+    std::vector<float> values;
+    const std::regex value(R"re(-c \w+ ([-0-9.]+))re");
+    const std::string controls = presetControls(product, program);
+    for (std::sregex_iterator m(controls.begin(), controls.end(), value), end; m != end; ++m)
+        values.push_back(std::stof((*m)[1].str()));
+    return values;
+}
+
+std::vector<uint8_t> base64(const std::string& text)
+{
+    std::vector<uint8_t> bytes;
+    uint32_t bits = 0;
+    int count = 0;
+    for (char c : text) {
+        const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        const char* at = c ? std::strchr(digits, c) : nullptr;
+        if (!at) continue;
+        bits = bits << 6 | (uint32_t)(at - digits);
+        if ((count += 6) >= 8) bytes.push_back((uint8_t)(bits >> (count -= 8)));
+    }
+    return bytes;
 }
 
 int latencyOf(const Product& product)
@@ -208,6 +236,65 @@ TEST_P(Lv2Bundle, PassesVeldaValidate)
     const ToolResult validate = runVelda({"validate", bundle(GetParam())});
     EXPECT_EQ(validate.exitCode, 0) << validate.output;
     EXPECT_NE(validate.output.find("presets load"), std::string::npos);
+}
+
+// Ardour without its user interface: the plug-in by URI with its name, controls, latency and
+// presets; a preset loaded sets the ports and the program; a saved session reopens the same.
+TEST_P(Lv2Bundle, ArdourLoadsItAndReopensItsSession)
+{
+    const Product& product = GetParam();
+    const int program = product.renderedPrograms[1];
+    char presetUri[160];
+    std::snprintf(presetUri, sizeof presetUri, "%s/presets/%02d", product.uri, program);
+    const fs::path session = fs::path(buildFile("tests/lv2-ardour")) / product.name;
+    fs::remove_all(session);
+    fs::create_directories(session.parent_path());
+    const std::string script = std::string(std::getenv("VELDA_SOURCE_DIR")) + "/tests/formats/lv2-ardour.lua";
+    const Output ardour = run(withLv2Path("timeout 300 ardour7-lua '" + script + "' '" + session.string() + "' " +
+                                          product.uri + " " + presetUri));
+    ASSERT_EQ(ardour.exitCode, 0) << ardour.text;
+    auto field = [&](const std::string& name) {  // ardour7-lua's print() separates by blanks
+        std::smatch m;
+        const std::regex line("\n" + name + " ([^\n]*)");
+        return std::regex_search(ardour.text, m, line) ? m[1].str() : std::string("(missing)");
+    };
+    EXPECT_EQ(field("name"), std::string("Velda ") + product.name) << ardour.text;
+    EXPECT_EQ(field("controls"), std::to_string(product.parameters));
+    EXPECT_EQ(field("latency"), std::to_string(latencyOf(product)));
+    EXPECT_EQ(field("presets"), std::to_string(product.programs));
+    EXPECT_EQ(field("loaded"), "true");
+
+    // The control ports after the preset (latency first), and after reopening.
+    std::vector<float> loaded, reopened;
+    const std::regex valueLine(R"(\n(value|reopened) \d+ ([-0-9.e]+))");
+    for (std::sregex_iterator m(ardour.text.begin(), ardour.text.end(), valueLine), end; m != end; ++m)
+        ((*m)[1] == "value" ? loaded : reopened).push_back(std::stof((*m)[2].str()));
+    ASSERT_EQ(loaded.size(), (size_t)product.parameters + 1);
+    EXPECT_EQ(reopened, loaded);
+    const std::vector<float> preset = presetValues(product, program);
+    ASSERT_EQ(preset.size(), (size_t)product.parameters);
+    for (size_t i = 0; i < preset.size(); ++i) EXPECT_NEAR(loaded[i + 1], preset[i], 1e-6) << "port " << i + 5;
+
+    // The saved state holds the chunk with the preset's program current; after reopening Ardour
+    // finds the state unchanged and keeps the same state folder.
+    std::string stateFile;
+    for (const auto& entry : fs::recursive_directory_iterator(session / "plugins"))
+        if (entry.path().filename() == "state.ttl") stateFile = entry.path().string();
+    ASSERT_FALSE(stateFile.empty());
+    const std::string state = readText(stateFile);
+    const size_t chunk = state.find(std::string(product.uri) + "#chunk> \"\"\"");
+    ASSERT_NE(chunk, std::string::npos) << state;
+    const size_t begin = state.find("\"\"\"", chunk) + 3;
+    const std::vector<uint8_t> bytes = base64(state.substr(begin, state.find("\"\"\"", begin) - begin));
+    ASSERT_GE(bytes.size(), 16u);
+    EXPECT_EQ(bytes[12], program);
+    std::smatch first, second;
+    const std::regex stateDir("state-dir=\"([^\"]+)\"");
+    const std::string saved = readText((session / "lv2.ardour").string());
+    const std::string again = readText((session / "reopened.ardour").string());
+    ASSERT_TRUE(std::regex_search(saved, first, stateDir));
+    ASSERT_TRUE(std::regex_search(again, second, stateDir));
+    EXPECT_EQ(first[1].str(), second[1].str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, Lv2Bundle, ::testing::ValuesIn(kProducts),
