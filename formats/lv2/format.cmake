@@ -37,7 +37,7 @@ function(velda_add_lv2_format target output product)
   set(files ${bundle}/manifest.ttl ${bundle}/${output}.ttl ${bundle}/presets.ttl)
   add_custom_command(OUTPUT ${files}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${bundle} ${CMAKE_BINARY_DIR}/lv2-turtle-store
-    COMMAND ${CMAKE_COMMAND} -E env XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/lv2-turtle-store
+    COMMAND ${CMAKE_COMMAND} -E env XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/lv2-turtle-store ASAN_OPTIONS=detect_leaks=0
       $<TARGET_FILE:${target}_lv2_turtle> ${bundle} ${output}.so
     DEPENDS ${target}_lv2_turtle
     COMMENT "Writing the Turtle of ${output}.lv2"

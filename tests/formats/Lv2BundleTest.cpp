@@ -136,6 +136,9 @@ int latencyOf(const Product& product)
     return std::regex_search(info.output, m, latency) ? std::stoi(m[1]) : -1;
 }
 
+// Debian's hosts cannot load modules built with a sanitizer (its runtime must come first).
+bool hostsCanLoadTheBundles() { return std::getenv("VELDA_SANITIZED") == nullptr; }
+
 class Lv2Bundle : public ::testing::TestWithParam<Product> {};
 
 }  // namespace
@@ -157,6 +160,7 @@ TEST_P(Lv2Bundle, TurtleHasNoErrorAgainstTheInstalledSpecifications)
 
 TEST_P(Lv2Bundle, LilvSeesEveryPortAndPreset)
 {
+    if (!hostsCanLoadTheBundles()) GTEST_SKIP() << "sanitizer build";
     const Product& product = GetParam();
     const Output list = run(withLv2Path("lv2ls"));
     EXPECT_NE(list.text.find(product.uri + std::string("\n")), std::string::npos) << list.text;
@@ -176,6 +180,7 @@ TEST_P(Lv2Bundle, LilvSeesEveryPortAndPreset)
 
 TEST_P(Lv2Bundle, Lv2applyEqualsTheVst24RenderOfEachProgram)
 {
+    if (!hostsCanLoadTheBundles()) GTEST_SKIP() << "sanitizer build";
     const Product& product = GetParam();
     const int latency = latencyOf(product);
     ASSERT_GT(latency, 0);
@@ -226,9 +231,24 @@ TEST_P(Lv2Bundle, VeldaRendersTheBundleAsTheVst24Library)
 
 TEST_P(Lv2Bundle, Lv2benchRunsIt)
 {
+    if (!hostsCanLoadTheBundles()) GTEST_SKIP() << "sanitizer build";
     const Output bench = run(withLv2Path(std::string("lv2bench -f -b 4096 -n 65536 ") + GetParam().uri));
     EXPECT_EQ(bench.exitCode, 0) << bench.text;
     EXPECT_NE(bench.text.find(GetParam().uri), std::string::npos) << bench.text;
+}
+
+TEST_P(Lv2Bundle, VeldaInfoAndBenchTakeTheBundle)
+{
+    const Product& product = GetParam();
+    const ToolResult info = runVelda({"info", bundle(product)});
+    ASSERT_EQ(info.exitCode, 0) << info.output;
+    EXPECT_NE(info.output.find(std::string("effect          \"Velda ") + product.name + "\""), std::string::npos) << info.output;
+    EXPECT_NE(info.output.find("parameters      " + std::to_string(product.parameters) + "\n"), std::string::npos);
+    EXPECT_NE(info.output.find("programs        " + std::to_string(product.programs) + " "), std::string::npos);
+    EXPECT_NE(info.output.find("latency         " + std::to_string(latencyOf(product)) + " samples at 44100 Hz"),
+              std::string::npos);
+    const ToolResult bench = runVelda({"bench", bundle(product), "--seconds", "0.5"});
+    EXPECT_EQ(bench.exitCode, 0) << bench.output;
 }
 
 TEST_P(Lv2Bundle, PassesVeldaValidate)
@@ -242,6 +262,7 @@ TEST_P(Lv2Bundle, PassesVeldaValidate)
 // presets; a preset loaded sets the ports and the program; a saved session reopens the same.
 TEST_P(Lv2Bundle, ArdourLoadsItAndReopensItsSession)
 {
+    if (!hostsCanLoadTheBundles()) GTEST_SKIP() << "sanitizer build";
     const Product& product = GetParam();
     const int program = product.renderedPrograms[1];
     char presetUri[160];

@@ -6,6 +6,9 @@ if(NOT WIN32)
     LIBRARIES velda_test_support)
   add_dependencies(lv2_bundle_tests velda emberline2_plugin emberline_plugin cindermote_plugin
     emberline2_plugin_lv2 emberline_plugin_lv2 cindermote_plugin_lv2)
+  if(VELDA_SANITIZE)
+    set_property(TEST lv2_bundle_tests APPEND PROPERTY ENVIRONMENT VELDA_SANITIZED=1)
+  endif()
 endif()
 if(NOT WIN32)
   velda_add_test(lv2_adapter_tests
@@ -17,7 +20,7 @@ endif()
 if(NOT WIN32)
   find_package(X11)
   find_program(VELDA_XVFB_RUN xvfb-run)
-  if(X11_FOUND AND VELDA_XVFB_RUN)
+  if(X11_FOUND AND VELDA_XVFB_RUN AND NOT VELDA_SANITIZE)
     add_executable(lv2_jalv_tests ${CMAKE_CURRENT_LIST_DIR}/Lv2JalvTest.cpp
       ${CMAKE_SOURCE_DIR}/tests/toolkit/StbImplementations.cpp)
     target_link_libraries(lv2_jalv_tests PRIVATE ${X11_LIBRARIES} GTest::gtest GTest::gtest_main)
