@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "tools/ToolRunner.h"
@@ -33,6 +34,10 @@ const std::vector<Product> kProducts = {
 };
 
 void PrintTo(const Product& product, std::ostream* out) { *out << product.name; }
+
+// runVelda names its output files by std::rand(): another test program running at the same time
+// must not draw the same names.
+const bool seeded = (std::srand((unsigned)getpid()), true);
 
 struct Output {
     int exitCode;
