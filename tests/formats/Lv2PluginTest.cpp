@@ -21,6 +21,7 @@
 #include "formats/lv2/Lv2Ports.h"
 #include "formats/lv2/Lv2Ui.h"
 #include "platform/OffscreenParent.h"
+#include "tools/AllocationCounter.h"
 
 using namespace velda::formats;
 using namespace velda::formats::lv2;
@@ -187,6 +188,22 @@ TEST(Lv2Plugin, PortsReachTheEffectOnlyWhenTheHostChangesThem)
     fx.port(kFineTune) = 1.0f;
     fx.run();
     EXPECT_EQ(fx.value(kFineTune), 1.0f / 3.0f);
+}
+
+TEST(Lv2Plugin, RunAllocatesNothingWhileEveryPortMoves)
+{
+    if (!velda::tool::allocationCountingAvailable()) GTEST_SKIP() << "allocations cannot be counted here";
+    Instance fx;
+    fx.run();
+    const auto& parameters = fx.plugin->effect().parameters();
+    velda::tool::AllocationScope scope;
+    for (int round = 0; round < 8; ++round) {
+        for (const ParameterInfo& p : parameters)
+            fx.port(p.index) = p.stepCount > 0 ? (float)((round + p.index) % (p.stepCount + 1))
+                                               : (float)((round * 7 + p.index) % 10) / 9.0f;
+        fx.run(round % 2 ? 4096 : 17);
+    }
+    EXPECT_EQ(scope.count(), 0u);
 }
 
 TEST(Lv2Plugin, StateCarriesTheChunkAndRefusesWhatTheEffectRefuses)

@@ -12,7 +12,7 @@ if(NOT WIN32)
 endif()
 if(NOT WIN32)
   velda_add_test(lv2_adapter_tests
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/Lv2PluginTest.cpp
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/Lv2PluginTest.cpp ${CMAKE_SOURCE_DIR}/tools/AllocationCounter.cpp
     LIBRARIES velda_lv2_adapter velda_format_common emberline2_plugin_product)
 endif()
 
