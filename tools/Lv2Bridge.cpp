@@ -3,7 +3,6 @@
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/core/lv2.h>
-#include <lv2/port-props/port-props.h>
 #include <lv2/state/state.h>
 
 #include <algorithm>
@@ -259,7 +258,7 @@ void Lv2Bridge::readLatency()
     const float value = portValues[(size_t)latencyPort];
     const int32_t frames = std::isfinite(value) && value >= 0.0f && value < 1e8f ? (int32_t)value : 0;
     if (frames != record.initialDelay) {
-        const bool changed = record.initialDelay != 0 || active;
+        const bool changed = record.initialDelay != 0 || active;  // the first answer at load is no change
         record.initialDelay = frames;
         if (changed) callHost(audioMasterIOChanged, 0, 0, nullptr, 0.0f);
     }

@@ -41,9 +41,6 @@ public:
     vst::AEffect* effect() override { return &record; }
     const char* formatName() const override { return "LV2"; }
 
-    const LilvPlugin* plugin() const { return lv2Plugin; }
-    LilvInstance* instance() const { return lv2Instance; }
-
 private:
     struct Parameter {
         uint32_t port;
