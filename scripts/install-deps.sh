@@ -9,6 +9,7 @@ packages=(
   xvfb xauth clang libclang-rt-14-dev valgrind
   lsp-plugins-vst zam-plugins
   qtractor
+  lv2-dev liblilv-dev lilv-utils sordi jalv jackd2 ardour
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -35,7 +35,7 @@ for tree in "${trees[@]}"; do
     export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
     # The tests that drive the velda tool see every library it unloads leave its never-freed statics
     # (and other makers' leaks) behind as leaks without a module to name: no leak check there.
-    unloading='velda_tool_tests|screenshot'
+    unloading='velda_tool_tests|screenshot|lv2_bundle'
     ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}" \
       ctest --test-dir build/asan --output-on-failure -j "$jobs" -E "$unloading"
     ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}" \

@@ -22,6 +22,9 @@ for p in build/linux/plugins/*.so; do
   mapfile -t with < <(others "$p" build/linux/plugins/*.so)
   build/linux/tools/velda validate "$p" --strictness 10 "${with[@]}" | tail -n 1
 done
+for p in build/linux/plugins/*.lv2; do
+  build/linux/tools/velda validate "$p" --strictness 10 | tail -n 1
+done
 for p in build/windows/plugins/*.dll; do
   mapfile -t with < <(others "$p" build/windows/plugins/*.dll)
   wine build/windows/tools/velda.exe validate "$p" --strictness 10 "${with[@]}" | tail -n 1

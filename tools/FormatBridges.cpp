@@ -5,6 +5,10 @@
 
 namespace velda::tool {
 
+#ifdef VELDA_LV2_BRIDGE
+std::unique_ptr<FormatBridge> openLv2Bridge(const std::string& path, vst::audioMasterCallback host, std::string& error);
+#endif
+
 namespace {
 
 using Opener = std::unique_ptr<FormatBridge> (*)(const std::string& path, vst::audioMasterCallback host,
@@ -18,6 +22,9 @@ struct BridgeEntry {
 // One row per format.
 const BridgeEntry kBridges[] = {
     {".clap", &ClapBridge::open},
+#ifdef VELDA_LV2_BRIDGE
+    {".lv2", openLv2Bridge},
+#endif
     {nullptr, nullptr},
 };
 

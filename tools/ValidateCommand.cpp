@@ -49,6 +49,9 @@ int run(int argc, char** argv)
         validateAllocations(v);
         validateClap(v);
         validateEditor(v);
+#ifdef VELDA_LV2_BRIDGE
+        if (isLv2Bundle(path)) validateLv2(v);
+#endif
         v.printSummary();
         failures += v.failures();
     }

@@ -19,5 +19,8 @@ void validateEditor(Validator& v);
 void validateAllocations(Validator& v);
 void validateClap(Validator& v);  // CLAP plug-ins only
 void validateCompanions(Validator& v, const std::vector<std::string>& companions);
+// LV2 bundles (folders named *.lv2): port description, presets, latency, the state interface.
+bool isLv2Bundle(const std::string& path);
+void validateLv2(Validator& v);
 
 }  // namespace velda::tool
