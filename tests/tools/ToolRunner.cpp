@@ -8,6 +8,9 @@
 
 #ifndef _WIN32
 #include <sys/wait.h>
+#include <unistd.h>
+#else
+#include <process.h>
 #endif
 
 namespace velda::test {
@@ -65,9 +68,23 @@ bool fileExists(const std::string& path)
     return fs::is_regular_file(path, ec);
 }
 
+namespace {
+long processId()
+{
+#ifdef _WIN32
+    return (long)_getpid();
+#else
+    return (long)getpid();
+#endif
+}
+}  // namespace
+
 ToolResult runVelda(const std::vector<std::string>& arguments)
 {
-    fs::path log = fs::temp_directory_path() / ("velda-tool-output-" + std::to_string(std::rand()) + ".txt");
+    // Test programs run side by side: the process id keeps their output files apart.
+    static int sequence = 0;
+    fs::path log = fs::temp_directory_path() /
+                   ("velda-tool-output-" + std::to_string(processId()) + "-" + std::to_string(++sequence) + ".txt");
     std::string command = inQuotes(veldaExecutable());
     for (const std::string& argument : arguments) command += " " + inQuotes(argument);
     command += " > " + inQuotes(nativePath(log)) + " 2>&1";
