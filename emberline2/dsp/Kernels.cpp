@@ -312,9 +312,12 @@ void monoThreeBandKernel(EngineState& s, const BlockParams& p, int n)
     c.peakLow.run(ix.w, ix.r, mask, low, d, low, n);
     c.peakMid.run(ix.w, ix.r, mask, mid, d, mid, n);
     c.peakHigh.run(ix.w, ix.r, mask, high, d, high, n);
-    Envelope::updatePair<true>(c.low, c.mid, low, mid, low, mid, n, t.attackCoef, t.lowReleaseCoef, t.midReleaseCoef,
-                               p.autoOn, kBandRelease, kBandRelease);
-    c.high.updateBlock<true>(high, high, n, t.attackCoef, t.highReleaseCoef, p.autoOn, kBandRelease);
+    // The high envelope runs in both lanes of the second pair.
+    const Envelope::PairJob bands[2] = {
+        {&c.low, &c.mid, low, mid, low, mid, t.lowReleaseCoef, t.midReleaseCoef, kBandRelease, kBandRelease},
+        {&c.high, &c.high, high, high, high, high, t.highReleaseCoef, t.highReleaseCoef, kBandRelease,
+         kBandRelease}};
+    Envelope::updatePairs<true>(bands, n, t.attackCoef, p.autoOn);
     bandGainsOfBlock(p, low, mid, high, n);
     alignas(16) double y[2 * kWorkBlock], gMin[2 * kWorkBlock], pLim[2 * kWorkBlock];
     for (int i = 0; i < n; ++i) {
@@ -380,9 +383,12 @@ void linkedThreeBandKernel(EngineState& s, const BlockParams& p, int n)
     l.peakMid.run(ix.w, ix.r, mask, mid, b.d, mid, n);
     l.peakHigh.run(ix.w, ix.r, mask, high, b.d, high, n);
     // Detector outputs become envelope levels, then gains.
-    Envelope::updatePair<true>(l.low, l.mid, low, mid, low, mid, n, t.attackCoef, t.lowReleaseCoef, t.midReleaseCoef,
-                               p.autoOn, kBandRelease, kBandRelease);
-    l.high.updateBlock<true>(high, high, n, t.attackCoef, t.highReleaseCoef, p.autoOn, kLinkedHighRelease);
+    // The high envelope runs in both lanes of the second pair.
+    const Envelope::PairJob bands[2] = {
+        {&l.low, &l.mid, low, mid, low, mid, t.lowReleaseCoef, t.midReleaseCoef, kBandRelease, kBandRelease},
+        {&l.high, &l.high, high, high, high, high, t.highReleaseCoef, t.highReleaseCoef, kLinkedHighRelease,
+         kLinkedHighRelease}};
+    Envelope::updatePairs<true>(bands, n, t.attackCoef, p.autoOn);
     bandGainsOfBlock(p, low, mid, high, n);
 
     alignas(16) double yl[2 * kWorkBlock], yr[2 * kWorkBlock], gMin[2 * kWorkBlock], pLim[2 * kWorkBlock];
@@ -482,12 +488,14 @@ void unlinkedThreeBandKernel(EngineState& s, const BlockParams& p, int n)
     detectBands(l, p, ix, b, true, n, ul);
     detectBands(r, p, ix, b, false, n, ur);
     // The envelope levels replace the detector values; left and right run as a pair.
-    Envelope::updatePair<true>(l.low, r.low, ul.pLow, ur.pLow, ul.pLow, ur.pLow, n, t.attackCoef, t.lowReleaseCoef,
-                               t.lowReleaseCoef, p.autoOn, kBandRelease, kBandRelease);
-    Envelope::updatePair<true>(l.mid, r.mid, ul.pMid, ur.pMid, ul.pMid, ur.pMid, n, t.attackCoef, t.midReleaseCoef,
-                               t.midReleaseCoef, p.autoOn, kBandRelease, kBandRelease);
-    Envelope::updatePair<true>(l.high, r.high, ul.pHigh, ur.pHigh, ul.pHigh, ur.pHigh, n, t.attackCoef,
-                               t.highReleaseCoef, t.highReleaseCoef, p.autoOn, kBandRelease, kBandRelease);
+    const Envelope::PairJob bands[3] = {
+        {&l.low, &r.low, ul.pLow, ur.pLow, ul.pLow, ur.pLow, t.lowReleaseCoef, t.lowReleaseCoef, kBandRelease,
+         kBandRelease},
+        {&l.mid, &r.mid, ul.pMid, ur.pMid, ul.pMid, ur.pMid, t.midReleaseCoef, t.midReleaseCoef, kBandRelease,
+         kBandRelease},
+        {&l.high, &r.high, ul.pHigh, ur.pHigh, ul.pHigh, ur.pHigh, t.highReleaseCoef, t.highReleaseCoef,
+         kBandRelease, kBandRelease}};
+    Envelope::updatePairs<true>(bands, n, t.attackCoef, p.autoOn);
     alignas(16) double yl[2 * kWorkBlock], yr[2 * kWorkBlock], gl[2 * kWorkBlock], gr[2 * kWorkBlock];
     sumAndDetectLimiter(l, p, ix, b, n, ul, yl, gl);
     sumAndDetectLimiter(r, p, ix, b, n, ur, yr, gr);
