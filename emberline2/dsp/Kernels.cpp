@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "emberline2/dsp/EnvelopeQuads.h"
 #include "emberline2/dsp/Selects.h"
 #include "emberline2/dsp/StereoFrontEnd.h"
 
@@ -317,7 +318,8 @@ void monoThreeBandKernel(EngineState& s, const BlockParams& p, int n)
         {&c.low, &c.mid, low, mid, low, mid, t.lowReleaseCoef, t.midReleaseCoef, kBandRelease, kBandRelease},
         {&c.high, &c.high, high, high, high, high, t.highReleaseCoef, t.highReleaseCoef, kBandRelease,
          kBandRelease}};
-    Envelope::updatePairs<true>(bands, n, t.attackCoef, p.autoOn);
+    if (!updatePairsInQuads(bands, n, t.attackCoef, p.autoOn))
+        Envelope::updatePairs<true>(bands, n, t.attackCoef, p.autoOn);
     bandGainsOfBlock(p, low, mid, high, n);
     alignas(16) double y[2 * kWorkBlock], gMin[2 * kWorkBlock], pLim[2 * kWorkBlock];
     for (int i = 0; i < n; ++i) {
@@ -388,7 +390,8 @@ void linkedThreeBandKernel(EngineState& s, const BlockParams& p, int n)
         {&l.low, &l.mid, low, mid, low, mid, t.lowReleaseCoef, t.midReleaseCoef, kBandRelease, kBandRelease},
         {&l.high, &l.high, high, high, high, high, t.highReleaseCoef, t.highReleaseCoef, kLinkedHighRelease,
          kLinkedHighRelease}};
-    Envelope::updatePairs<true>(bands, n, t.attackCoef, p.autoOn);
+    if (!updatePairsInQuads(bands, n, t.attackCoef, p.autoOn))
+        Envelope::updatePairs<true>(bands, n, t.attackCoef, p.autoOn);
     bandGainsOfBlock(p, low, mid, high, n);
 
     alignas(16) double yl[2 * kWorkBlock], yr[2 * kWorkBlock], gMin[2 * kWorkBlock], pLim[2 * kWorkBlock];
@@ -495,7 +498,8 @@ void unlinkedThreeBandKernel(EngineState& s, const BlockParams& p, int n)
          kBandRelease},
         {&l.high, &r.high, ul.pHigh, ur.pHigh, ul.pHigh, ur.pHigh, t.highReleaseCoef, t.highReleaseCoef,
          kBandRelease, kBandRelease}};
-    Envelope::updatePairs<true>(bands, n, t.attackCoef, p.autoOn);
+    if (!updatePairsInQuads(bands, n, t.attackCoef, p.autoOn))
+        Envelope::updatePairs<true>(bands, n, t.attackCoef, p.autoOn);
     alignas(16) double yl[2 * kWorkBlock], yr[2 * kWorkBlock], gl[2 * kWorkBlock], gr[2 * kWorkBlock];
     sumAndDetectLimiter(l, p, ix, b, n, ul, yl, gl);
     sumAndDetectLimiter(r, p, ix, b, n, ur, yr, gr);
