@@ -6,6 +6,7 @@ add_library(velda_dsp STATIC
   ${CMAKE_CURRENT_LIST_DIR}/dsp/WideVectors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dsp/SlidingMaximum.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dsp/EnvelopeQuads.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dsp/BlockGains.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dsp/CrossoverFilters.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dsp/TimingValues.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dsp/EngineState.cpp

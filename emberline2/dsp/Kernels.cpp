@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "emberline2/dsp/BlockGains.h"
 #include "emberline2/dsp/EnvelopeQuads.h"
 #include "emberline2/dsp/Selects.h"
 #include "emberline2/dsp/StereoFrontEnd.h"
@@ -24,49 +25,10 @@ inline FrontEnd frontEnd(const EngineState& s, ChannelState& c, double x, double
     return {h, c.lowSplit.process(s.lowSplitCoefs, h, d), c.highSplit.process(s.highSplitCoefs, h, d)};
 }
 
-// TransferCurve and bandGain for two envelope levels as the lanes of packed doubles, with the
-// same IEEE steps per lane.
-struct PairCurve {
-    int mode;
-    __m128d k, oneMinusK, a, one, two;
-
-    explicit PairCurve(const TransferCurve& t)
-        : mode(t.mode), k(_mm_set1_pd(t.k)), oneMinusK(_mm_set1_pd(1.0 - t.k)), a(_mm_set1_pd(t.a)),
-          one(_mm_set1_pd(1.0)), two(_mm_set1_pd(2.0))
-    {
-    }
-    __m128d parabola(__m128d y) const
-    {
-        const __m128d below = _mm_cmplt_pd(y, one);
-        const __m128d curve = _mm_sub_pd(_mm_mul_pd(two, y), _mm_mul_pd(y, y));
-        return _mm_or_pd(_mm_and_pd(below, curve), _mm_andnot_pd(below, one));
-    }
-    __m128d operator()(__m128d x) const
-    {
-        if (mode == 0)  // minpd(x, 1) is x < 1 ? x : 1
-            return _mm_add_pd(_mm_mul_pd(oneMinusK, _mm_min_pd(x, one)), _mm_mul_pd(k, parabola(x)));
-        return parabola(_mm_div_pd(_mm_mul_pd(a, x), _mm_sub_pd(_mm_add_pd(x, a), one)));
-    }
-    __m128d bandGain(__m128d e, __m128d drive, __m128d sat, __m128d satInv, __m128d ceilingDrive) const
-    {
-        const __m128d x = _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(e, drive), satInv), ceilingDrive);
-        return _mm_div_pd(_mm_mul_pd(sat, (*this)(x)), e);
-    }
-};
-
-// singleBandGain of each level in place, two per packed pair.
+// singleBandGain of each level in place.
 inline void singleBandGains(const BlockParams& p, double* e, int n)
 {
-    const PairCurve curve(p.curve);
-    const __m128d drive = _mm_set1_pd(p.driveGain), ceilingDrive = _mm_set1_pd(p.ceilingDrive);
-    int i = 0;
-    for (; i + 2 <= n; i += 2) {
-        const __m128d level = _mm_loadu_pd(e + i);
-        const __m128d x = _mm_mul_pd(_mm_mul_pd(level, drive), ceilingDrive);
-        _mm_storeu_pd(e + i, _mm_div_pd(curve(x), level));
-    }
-    for (; i < n; ++i)
-        e[i] = singleBandGain(p.curve, e[i], p.driveGain, p.ceilingDrive);
+    singleBandGainsInPlace(p.curve, p.driveGain, p.ceilingDrive, e, n);
 }
 
 // The offsets, offset inputs and front-end outputs of both channels for a work block.
@@ -191,40 +153,16 @@ inline double monoOtherOut(const BlockParams& p, double dryO)
 
 namespace {
 
-// Band gains of a work block from three envelope levels per sample, two samples per packed
-// pair; gains[b][i] replaces the levels.
+// Band gains of a work block from three envelope levels per sample; the gains replace the
+// levels.
 void bandGainsOfBlock(const BlockParams& p, double* eLow, double* eMid, double* eHigh, int n)
 {
-    int i = 0;
-    const PairCurve curve(p.curve);
-    const __m128d drive = _mm_set1_pd(p.driveGain), ceilingDrive = _mm_set1_pd(p.ceilingDrive);
-    const __m128d lowSat = _mm_set1_pd(p.lowSat), lowSatInv = _mm_set1_pd(p.lowSatInv);
-    const __m128d midSat = _mm_set1_pd(p.midSat), midSatInv = _mm_set1_pd(p.midSatInv);
-    const __m128d highSat = _mm_set1_pd(p.highSat), highSatInv = _mm_set1_pd(p.highSatInv);
-    for (; i + 2 <= n; i += 2) {
-        _mm_storeu_pd(eLow + i, curve.bandGain(_mm_loadu_pd(eLow + i), drive, lowSat, lowSatInv, ceilingDrive));
-        _mm_storeu_pd(eMid + i, curve.bandGain(_mm_loadu_pd(eMid + i), drive, midSat, midSatInv, ceilingDrive));
-        _mm_storeu_pd(eHigh + i, curve.bandGain(_mm_loadu_pd(eHigh + i), drive, highSat, highSatInv, ceilingDrive));
-    }
-    for (; i < n; ++i) {
-        eLow[i] = bandGain(p.curve, eLow[i], p.driveGain, p.lowSat, p.lowSatInv, p.ceilingDrive);
-        eMid[i] = bandGain(p.curve, eMid[i], p.driveGain, p.midSat, p.midSatInv, p.ceilingDrive);
-        eHigh[i] = bandGain(p.curve, eHigh[i], p.driveGain, p.highSat, p.highSatInv, p.ceilingDrive);
-    }
+    bandGainsInPlace(p.curve, p.driveGain, p.lowSat, p.lowSatInv, p.ceilingDrive, eLow, n);
+    bandGainsInPlace(p.curve, p.driveGain, p.midSat, p.midSatInv, p.ceilingDrive, eMid, n);
+    bandGainsInPlace(p.curve, p.driveGain, p.highSat, p.highSatInv, p.ceilingDrive, eHigh, n);
 }
 
-// The limiter gain from each level (1 / e at or above full scale, else 1) on y, then the clip
-// to full scale; gMin, when given, takes the gain too.
-void applyLimiter(const double* level, int n, double* y, double* gMin)
-{
-    for (int i = 0; i < n; ++i) {
-        const double e = level[i];
-        const double gL = e >= 1.0 ? 1.0 / e : 1.0;
-        y[i] = clipUnit(y[i] * gL);
-        if (gMin)
-            gMin[i] = gMin[i] * gL;
-    }
-}
+void applyLimiter(const double* level, int n, double* y, double* gMin) { applyLimiterGains(level, n, y, gMin); }
 
 // The output side of the stereo kernels: the dry samples (input plus offset) and the limited
 // sums times the ceiling gain into their rings, the wet-dry mix of the delayed ones into the
