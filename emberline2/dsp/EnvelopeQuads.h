@@ -1,6 +1,7 @@
 // Envelope::updatePairs with the first two pairs as the four lanes of 256-bit vectors (and a
-// third pair, if any, in packed doubles beside them), where the processor offers AVX: the
-// same IEEE steps per lane, so the same results.
+// third pair, if any, in packed doubles beside them), where the processor offers AVX; three
+// pairs with 512-bit vectors as six of their eight lanes. The same IEEE steps per lane, so the
+// same results.
 #pragma once
 
 #include "emberline2/dsp/Envelope.h"
