@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "emberline2/dsp/BlockGains.h"
 #include "emberline2/dsp/EnvelopeQuads.h"
@@ -392,6 +393,62 @@ void detectBands(ChannelState& c, const BlockParams& p, const RingIndices& ix, c
     c.peakHigh.run(ix.w, ix.r, mask, u.pHigh, b.d, u.pHigh, n);
 }
 
+// n consecutive ring entries from q on (with the wrap) into out.
+void readRing(const double* ring, int q, int mask, double* out, int n)
+{
+    const int first = std::min(n, mask + 1 - q);
+    std::memcpy(out, ring + q, (size_t)first * sizeof(double));
+    std::memcpy(out + first, ring, (size_t)(n - first) * sizeof(double));
+}
+
+// detectBands on both channels, their pieces as the lanes of packed doubles. While no write
+// of the block reaches an entry that a read before it takes (n + window <= ring size), the
+// writes of the whole block can go first and the reads after: each read then finds what the
+// per-sample order gives it.
+void detectBandsStereo(ChannelState& l, ChannelState& r, const BlockParams& p, const RingIndices& ix,
+                       const StereoBlock& b, int n, UnlinkedChannelBlock& ul, UnlinkedChannelBlock& ur)
+{
+    const int mask = p.bandMask;
+    if (n + ((ix.w - ix.r) & mask) > mask + 1) {
+        detectBands(l, p, ix, b, true, n, ul);
+        detectBands(r, p, ix, b, false, n, ur);
+        return;
+    }
+    const __m128d lowGain = _mm_set1_pd(p.lowGain), highGain = _mm_set1_pd(p.highGain);
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+    for (int i = 0; i < n; ++i) {
+        const int w = (ix.w + i) & mask;
+        const __m128d h = _mm_load_pd(b.bands.h + 2 * i);
+        const __m128d hp = _mm_load_pd(b.bands.hp + 2 * i);
+        const __m128d lp = _mm_load_pd(b.bands.lp + 2 * i);
+        // threeBands in each lane
+        const __m128d hMinusLp = _mm_sub_pd(h, lp);
+        const __m128d low = _mm_mul_pd(_mm_sub_pd(h, hp), lowGain);
+        const __m128d mid = _mm_sub_pd(hp, hMinusLp);
+        const __m128d high = _mm_mul_pd(hMinusLp, highGain);
+        _mm_storel_pd(l.bandLow + w, low), _mm_storeh_pd(r.bandLow + w, low);
+        _mm_storel_pd(l.bandMid + w, mid), _mm_storeh_pd(r.bandMid + w, mid);
+        _mm_storel_pd(l.bandHigh + w, high), _mm_storeh_pd(r.bandHigh + w, high);
+        const __m128d aLow = _mm_and_pd(low, magnitude), aMid = _mm_and_pd(mid, magnitude);
+        const __m128d aHigh = _mm_and_pd(high, magnitude);
+        _mm_storel_pd(ul.pLow + i, aLow), _mm_storeh_pd(ur.pLow + i, aLow);
+        _mm_storel_pd(ul.pMid + i, aMid), _mm_storeh_pd(ur.pMid + i, aMid);
+        _mm_storel_pd(ul.pHigh + i, aHigh), _mm_storeh_pd(ur.pHigh + i, aHigh);
+    }
+    readRing(l.bandLow, ix.r, mask, ul.dLow, n);
+    readRing(l.bandMid, ix.r, mask, ul.dMid, n);
+    readRing(l.bandHigh, ix.r, mask, ul.dHigh, n);
+    readRing(r.bandLow, ix.r, mask, ur.dLow, n);
+    readRing(r.bandMid, ix.r, mask, ur.dMid, n);
+    readRing(r.bandHigh, ix.r, mask, ur.dHigh, n);
+    l.peakLow.run(ix.w, ix.r, mask, ul.pLow, b.d, ul.pLow, n);
+    l.peakMid.run(ix.w, ix.r, mask, ul.pMid, b.d, ul.pMid, n);
+    l.peakHigh.run(ix.w, ix.r, mask, ul.pHigh, b.d, ul.pHigh, n);
+    r.peakLow.run(ix.w, ix.r, mask, ur.pLow, b.d, ur.pLow, n);
+    r.peakMid.run(ix.w, ix.r, mask, ur.pMid, b.d, ur.pMid, n);
+    r.peakHigh.run(ix.w, ix.r, mask, ur.pHigh, b.d, ur.pHigh, n);
+}
+
 // Band gains from the envelope levels, the weighted sum into the sum ring and the limiter
 // detector of one channel; y receives the sums read at the limiter read index.
 void sumAndDetectLimiter(ChannelState& c, const BlockParams& p, const RingIndices& ix, const StereoBlock& b, int n,
@@ -426,8 +483,7 @@ void unlinkedThreeBandKernel(EngineState& s, const BlockParams& p, int n)
     StereoBlock b;
     prepareStereo(s, n, b);
     UnlinkedChannelBlock ul, ur;
-    detectBands(l, p, ix, b, true, n, ul);
-    detectBands(r, p, ix, b, false, n, ur);
+    detectBandsStereo(l, r, p, ix, b, n, ul, ur);
     // The envelope levels replace the detector values; left and right run as a pair.
     const Envelope::PairJob bands[3] = {
         {&l.low, &r.low, ul.pLow, ur.pLow, ul.pLow, ur.pLow, t.lowReleaseCoef, t.lowReleaseCoef, kBandRelease,
