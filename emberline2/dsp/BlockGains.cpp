@@ -91,11 +91,11 @@ void bandGainsInPlace(const TransferCurve& t, double drive, double sat, double s
 
 void singleBandGainsInPlace(const TransferCurve& t, double drive, double ceilingDrive, double* e, int n)
 {
-    switch (vectorWidth()) {
-    case VectorWidth::k512: lanes512::singleBandGains(t, drive, ceilingDrive, e, n); break;
-    case VectorWidth::k256: lanes256::singleBandGains(t, drive, ceilingDrive, e, n); break;
-    default: lanes128::singleBandGains(t, drive, ceilingDrive, e, n); break;
-    }
+    // At most 256 bits: so few 512-bit operations cost more than they save.
+    if (vectorWidth() >= VectorWidth::k256)
+        lanes256::singleBandGains(t, drive, ceilingDrive, e, n);
+    else
+        lanes128::singleBandGains(t, drive, ceilingDrive, e, n);
 }
 
 void applyLimiterGains(const double* level, int n, double* y, double* gMin)

@@ -31,13 +31,14 @@ public:
         for (double& x : ring)
             x = 0.0;
         active = false;
+        stepMask = -1;
         plainSteps = 0;
     }
 
     // Same contract as peakMaximum(ring, w, q, mask, v, d).
     [[gnu::always_inline]] double next(int w, int q, int mask, double v, double d)
     {
-        if (!(active && w == nextW && q == nextQ && mask == activeMask) || v != v)
+        if (!(w == nextW && q == nextQ && mask == stepMask) || v != v)
             return resyncAndNext(w, q, mask, v, d);
         return step(v, d);
     }
@@ -57,7 +58,7 @@ public:
             }
             int end = i + (n - i < kMaxRun ? n - i : kMaxRun);
             if (end - i >= kVectorRun) {
-                makeRoom(end - i);
+                makeRoom(end - i + segment);
                 end = i + copyUntilNaN(v + i, history + pos, end - i);
             } else {
                 for (int k = i; k < end; ++k) {
@@ -89,7 +90,8 @@ private:
 
     static double larger(double a, double b) { return a < b ? b : a; }
 
-    // Keeps the last 2K values (the segment completed last and the one now open).
+    // Room for n more values; keeps the last 2K (the segment completed last and the one now
+    // open). The steps count on room up to the end of the open segment.
     void makeRoom(int n)
     {
         if (pos + (uint32_t)n <= historyLimit)
@@ -103,7 +105,7 @@ private:
     void runSteps(const double* v, const double* d, double* p, int n)
     {
         refreshSegment();
-        makeRoom(n);
+        makeRoom(n + segment);
         double pre = prefix;
         int off = offset;
         uint32_t at = pos;
@@ -135,6 +137,7 @@ private:
         crossed = crossed || total >= segment;
         offset = total % segment;
         stale = true;
+        stepMask = -1;  // the next single step goes by way of refreshSegment
     }
 
     // The segment state of the step-by-step form after block runs: the suffix maxima of the
@@ -152,12 +155,11 @@ private:
         prefix = pre;
         stale = false;
         crossed = false;
+        stepMask = activeMask;
     }
 
     [[gnu::always_inline]] double step(double v, double d)
     {
-        refreshSegment();
-        makeRoom(1);
         history[pos++] = v;
         prefix = larger(prefix, v);
         const double top = larger(suffix[offset + 1], prefix);
@@ -165,6 +167,7 @@ private:
             fillSuffix(pos);
             offset = 0;
             prefix = 0.0;
+            makeRoom(segment);
         }
         if (steps < (uint32_t)N)
             ++steps;
@@ -186,6 +189,11 @@ private:
 
     [[gnu::noinline]] double resyncAndNext(int w, int q, int mask, double v, double d)
     {
+        if (v == v && active && stale && w == nextW && q == nextQ && mask == activeMask) {
+            refreshSegment();
+            makeRoom(segment);
+            return step(v, d);
+        }
         if (v != v || !rebuild(w, q, mask))
             return plain(w, q, mask, v, d);
         return step(v, d);
@@ -216,6 +224,7 @@ private:
             ring[(nextQ + j) & activeMask] = s;
         }
         active = false;
+        stepMask = -1;
     }
 
     // A window that still rises somewhere (after a jump) stays with the walk until the read
@@ -239,7 +248,7 @@ private:
             return false;
         }
         segment = length + 1;
-        historyLimit = 2 * (uint32_t)segment + kSlack;
+        historyLimit = 3 * (uint32_t)segment + kSlack;
         pos = 0;
         for (int j = 0; j < length; ++j)
             history[pos++] = ring[(q + j) & mask];
@@ -254,13 +263,14 @@ private:
         startQ = q;
         active = true;
         activeMask = mask;
+        stepMask = mask;
         nextW = w;
         nextQ = q;
         return true;
     }
 
     double ring[N];
-    double history[2 * N + kSlack];  // the values written since the rebuild, the last 2K at least
+    double history[3 * N + kSlack];  // the values written since the rebuild, the last 2K at least
     double suffix[N + 1];
     double prefix = 0.0;
     uint32_t pos = 0;  // values in history
@@ -273,6 +283,7 @@ private:
     bool crossed = false;  // ... and one of them completed a segment
     bool active = false;
     int activeMask = 0;
+    int stepMask = -1;  // activeMask while single steps may go straight on, else -1
     int nextW = 0;
     int nextQ = 0;
     int plainSteps = 0;  // walk steps before the window is worth reading again
