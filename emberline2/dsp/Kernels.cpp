@@ -15,6 +15,10 @@ namespace {
 
 constexpr double kLimiterAim = 1.0115795;  // +0.1 dB: the limiter aims just below full scale
 
+// The single-band kernels do too little 512-bit work for it to pay: at that width the few
+// wide operations cost more than they save (measured), so they stay at 256 bits.
+constexpr VectorWidth kLightKernelWidth = VectorWidth::k256;
+
 // DC-blocks one offset input and runs both splits; hp is the low split, lp the high split.
 struct FrontEnd {
     double h, hp, lp;
@@ -542,7 +546,7 @@ void monoSingleBandKernel(EngineState& s, const BlockParams& p, int n)
         v[i] = std::fabs(sig * kLimiterAim);
         y[i] = c.sum[(ix.r + i) & mask];
     }
-    c.peakLimiter.run(ix.w, ix.r, mask, v, d, v, n);
+    c.peakLimiter.run(ix.w, ix.r, mask, v, d, v, n, kLightKernelWidth);
     c.limiter.updateBlock<true>(v, v, n, s.timing.attackCoef, s.timing.releaseCoef, p.autoOn, kSingleRelease);
     singleBandGains(p, v, n);  // levels become gains
     for (int i = 0; i < n; ++i) {
@@ -663,8 +667,8 @@ void unlinkedSingleBandKernel(EngineState& s, const BlockParams& p, int n)
         yl[i] = l.sum[rd];
         yr[i] = r.sum[rd];
     }
-    l.peakLimiter.run(ix.w, ix.r, mask, vl, b.d, vl, n);
-    r.peakLimiter.run(ix.w, ix.r, mask, vr, b.d, vr, n);
+    l.peakLimiter.run(ix.w, ix.r, mask, vl, b.d, vl, n, kLightKernelWidth);
+    r.peakLimiter.run(ix.w, ix.r, mask, vr, b.d, vr, n, kLightKernelWidth);
     // The left channel's Auto uses k = 4, the right k = 3.
     Envelope::updatePair<true>(l.limiter, r.limiter, vl, vr, vl, vr, n, s.timing.attackCoef, s.timing.releaseCoef,
                                s.timing.releaseCoef, p.autoOn, kSingleLeftUnlinkedRelease, kSingleRelease);

@@ -44,8 +44,9 @@ public:
     }
 
     // n calls of next with w and q advancing by one each (modulo mask + 1): p[i] is the
-    // output for v[i] and offset d[i]; p may be v.
-    void run(int w, int q, int mask, const double* v, const double* d, double* p, int n)
+    // output for v[i] and offset d[i]; p may be v. Vectors at most `widest` bits wide.
+    void run(int w, int q, int mask, const double* v, const double* d, double* p, int n,
+             VectorWidth widest = VectorWidth::k512)
     {
         int i = 0;
         while (i < n) {
@@ -59,7 +60,7 @@ public:
             int end = i + (n - i < kMaxRun ? n - i : kMaxRun);
             if (end - i >= kVectorRun) {
                 makeRoom(end - i + segment);
-                end = i + copyUntilNaN(v + i, history + pos, end - i);
+                end = i + copyUntilNaN(v + i, history + pos, end - i, widest);
             } else {
                 for (int k = i; k < end; ++k) {
                     if (v[k] != v[k]) {
@@ -69,7 +70,7 @@ public:
                 }
             }
             if (end - i >= kVectorRun)
-                runVectors(d + i, p + i, end - i);
+                runVectors(d + i, p + i, end - i, widest);
             else
                 runSteps(v + i, d + i, p + i, end - i);
             const int done = end - i;
@@ -128,10 +129,10 @@ private:
 
     // The same n steps, their values already copied to the history after pos: each read is
     // the largest of the last K = segment values.
-    void runVectors(const double* d, double* p, int n)
+    void runVectors(const double* d, double* p, int n, VectorWidth widest)
     {
         double scratch[kMaxRun + N];
-        slidingMaximum(history + pos - (segment - 1), scratch, n, segment, kDetectorFloor, d, p);
+        slidingMaximum(history + pos - (segment - 1), scratch, n, segment, kDetectorFloor, d, p, widest);
         pos += (uint32_t)n;
         const int total = offset + n;
         crossed = crossed || total >= segment;

@@ -58,11 +58,13 @@ inline bool anyNaN(V x) { return _mm512_cmp_pd_mask(x, x, _CMP_UNORD_Q) != 0; }
 #pragma GCC pop_options
 #pragma GCC diagnostic pop
 
+VectorWidth upTo(VectorWidth widest) { return vectorWidth() < widest ? vectorWidth() : widest; }
+
 }  // namespace
 
-int copyUntilNaN(const double* v, double* out, int n)
+int copyUntilNaN(const double* v, double* out, int n, VectorWidth widest)
 {
-    switch (vectorWidth()) {
+    switch (upTo(widest)) {
     case VectorWidth::k512: return lanes512::copyChecked(v, out, n);
     case VectorWidth::k256: return lanes256::copyChecked(v, out, n);
     default: return lanes128::copyChecked(v, out, n);
@@ -70,9 +72,9 @@ int copyUntilNaN(const double* v, double* out, int n)
 }
 
 void slidingMaximum(const double* in, double* scratch, int count, int window, double floor, const double* d,
-                    double* p)
+                    double* p, VectorWidth widest)
 {
-    switch (vectorWidth()) {
+    switch (upTo(widest)) {
     case VectorWidth::k512: lanes512::maxima(in, scratch, count, window, floor, d, p); break;
     case VectorWidth::k256: lanes256::maxima(in, scratch, count, window, floor, d, p); break;
     default: lanes128::maxima(in, scratch, count, window, floor, d, p); break;

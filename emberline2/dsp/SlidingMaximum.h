@@ -5,14 +5,18 @@
 // window gives; each comparison is that of larger(x, y) = x < y ? y : x, NaN included.
 #pragma once
 
+#include "emberline2/dsp/WideVectors.h"
+
 namespace velda {
 
+// Both use the width in use, at most `widest`.
+
 // Copies the n values of v to out and answers how many come before the first NaN.
-int copyUntilNaN(const double* v, double* out, int n);
+int copyUntilNaN(const double* v, double* out, int n, VectorWidth widest);
 
 // in holds count + window - 1 values; p[i] = (the largest of in[i] .. in[i + window - 1] +
 // floor) + d[i] for i < count. scratch has room for count + window - 2 values.
 void slidingMaximum(const double* in, double* scratch, int count, int window, double floor, const double* d,
-                    double* p);
+                    double* p, VectorWidth widest);
 
 }  // namespace velda
