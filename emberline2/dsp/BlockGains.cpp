@@ -98,6 +98,14 @@ void singleBandGainsInPlace(const TransferCurve& t, double drive, double ceiling
         lanes128::singleBandGains(t, drive, ceilingDrive, e, n);
 }
 
+void applySingleBandGains(double* y, const double* g, int n, bool clip)
+{
+    if (vectorWidth() >= VectorWidth::k256)
+        lanes256::gainAndClip(y, g, n, clip);
+    else
+        lanes128::gainAndClip(y, g, n, clip);
+}
+
 void applyLimiterGains(const double* level, int n, double* y, double* gMin)
 {
     switch (vectorWidth()) {

@@ -14,6 +14,9 @@ void bandGainsInPlace(const TransferCurve& t, double drive, double sat, double s
 // singleBandGain of each level in place.
 void singleBandGainsInPlace(const TransferCurve& t, double drive, double ceilingDrive, double* e, int n);
 
+// y = y x g for each sample, then with clip the clip to full scale; at most 256 bits wide.
+void applySingleBandGains(double* y, const double* g, int n, bool clip);
+
 // The limiter gain from each level (1 / e at or above full scale, else 1) on y, then the clip
 // to full scale; gMin, when given, takes the gain too.
 void applyLimiterGains(const double* level, int n, double* y, double* gMin);

@@ -636,10 +636,8 @@ void linkedSingleBandKernel(EngineState& s, const BlockParams& p, int n)
         linkedSingleBandDetect<false>(s, p, shape, n, d, yl, yr, e);
     }
     singleBandGains(p, e, n);  // levels become gains
-    for (int i = 0; i < n; ++i) {
-        yl[i] = finishSingle(p, yl[i], e[i]);
-        yr[i] = finishSingle(p, yr[i], e[i]);
-    }
+    applySingleBandGains(yl, e, n, p.brickwallOn);
+    applySingleBandGains(yr, e, n, p.brickwallOn);
     stereoOutput(s, p, d, yl, yr, e, e, n);
 }
 #pragma GCC diagnostic pop
@@ -674,10 +672,8 @@ void unlinkedSingleBandKernel(EngineState& s, const BlockParams& p, int n)
                                s.timing.releaseCoef, p.autoOn, kSingleLeftUnlinkedRelease, kSingleRelease);
     singleBandGains(p, vl, n);  // levels become gains
     singleBandGains(p, vr, n);
-    for (int i = 0; i < n; ++i) {
-        yl[i] = finishSingle(p, yl[i], vl[i]);
-        yr[i] = finishSingle(p, yr[i], vr[i]);
-    }
+    applySingleBandGains(yl, vl, n, p.brickwallOn);
+    applySingleBandGains(yr, vr, n, p.brickwallOn);
     stereoOutput(s, p, b.d, yl, yr, vl, vr, n);
     advanceBandBy(ix, p, n);
 }
