@@ -94,9 +94,12 @@ for cfg in "${pairs[@]}"; do
 done
 echo
 
-# Floors against the one-render figures: ns per stereo host frame at 44.1 kHz.
+# Floors, and the engine alone against them (each work block's fastest round, which load
+# disturbs little), then the floors against the one-render figures of the plug-ins (CPU time,
+# best round: at a loaded machine these ratios read high). ns per stereo host frame, 44.1 kHz.
 floors=$("$build/tests/velda_floor_bench" --seconds "$seconds" --rounds "$rounds")
-echo "$floors" | head -1
+echo "$floors" | grep -v '^check'
+echo
 floor() { echo "$floors" | awk -v n="$1" '$1 == "floor" && $2 == n { print $3 }'; }
 ns() { awk -v t="${best[$1]}" -v s="$seconds" 'BEGIN { printf "%.1f", t * 1e9 / (s * 44100) }'; }
 ratio_rows=(

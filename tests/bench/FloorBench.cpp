@@ -3,11 +3,13 @@
 // same additions, multiplications, divisions, comparisons and recursions, in the defined
 // order where the order decides the bits) in the cheapest form the processor allows: vector
 // lanes across channels, bands and outputs, no rings, no state kept between work blocks, no
-// meters, no parameter reads. What the plug-in costs above a floor is its bookkeeping.
+// meters, no parameter reads. What the plug-in costs above a floor is its bookkeeping. The
+// engine of the plug-ins (no plug-in shell) is timed beside the floors in the same way.
 //   velda_floor_bench [--seconds S] [--rounds N]
-// Built for processors with AVX2 at least (benchmark code only; no fused multiply-add).
-// Prints ns per stereo host frame at 44.1 kHz, best of N rounds (CPU time of the thread).
+// The skeletons need AVX2 (benchmark code only; no fused multiply-add).
+// Prints ns per stereo host frame at 44.1 kHz: each work block's fastest of N rounds, summed.
 #include <immintrin.h>
+#include <x86intrin.h>
 #include <time.h>
 
 #include <algorithm>
@@ -18,16 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "emberline2/dsp/WideVectors.h"
+#include "tests/emberline2/EngineFixture.h"
+
 namespace {
 
 constexpr int kFrames = 64;  // host frames per work block
-
-double cpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return (double)t.tv_sec + 1e-9 * (double)t.tv_nsec;
-}
 
 // Noise bursts over two sines, as the plug-in benchmarks feed.
 std::vector<double> signal(size_t frames, double freq, uint32_t seed)
@@ -95,6 +93,9 @@ void oversamplerBlock(bool wide, const double* taps, double (*hist)[256], double
         (wide ? firSums512 : firSums256)(taps, hist[c] + 64, out[c], kFrames);  // decimator (even samples)
     }
 }
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
 
 // ---- Kernels: per-sample pieces. A biquad step in direct form I (DC blocker), a split step in
 // direct form II, both with the offset d, for two or four lanes.
@@ -346,6 +347,8 @@ struct Kernels {
     }
 };
 
+#pragma GCC pop_options
+
 struct Result {
     const char* name;
     double ns;
@@ -371,42 +374,68 @@ int main(int argc, char** argv)
         taps[j] = std::sin(0.1 * j + 0.3) / (j + 1);
 
     // Speed 0.5 at 44.1 kHz: look-ahead windows of 14 and 19 samples, 28 and 40 at 88.2 kHz.
-    auto time = [&](auto&& body) {
-        double best = 1e30;
-        for (int round = 0; round < rounds; ++round) {
-            const double start = cpuSeconds();
-            body();
-            best = std::min(best, cpuSeconds() - start);
-        }
-        return best * 1e9 / (double)frames;
+    // Each work block is timed alone and keeps its fastest round: other work on the machine
+    // only ever adds time, and a round rarely escapes it whole. Time-stamp ticks become ns by
+    // the ticks per ns over the whole measurement.
+    const size_t blocks = frames / kFrames;
+    auto time = [&](auto&& block) {
+        std::vector<unsigned long long> best(blocks, ~0ull);
+        timespec t0{}, t1{};
+        clock_gettime(CLOCK_MONOTONIC, &t0);
+        const unsigned long long c0 = __rdtsc();
+        for (int round = 0; round < rounds; ++round)
+            for (size_t b = 0; b < blocks; ++b) {
+                const unsigned long long start = __rdtsc();
+                block(b * kFrames);
+                best[b] = std::min(best[b], __rdtsc() - start);
+            }
+        const unsigned long long c1 = __rdtsc();
+        clock_gettime(CLOCK_MONOTONIC, &t1);
+        const double ns = 1e9 * (double)(t1.tv_sec - t0.tv_sec) + (double)(t1.tv_nsec - t0.tv_nsec);
+        double ticks = 0.0;
+        for (unsigned long long v : best)
+            ticks += (double)v;
+        return ticks / ((double)(c1 - c0) / ns) / (double)frames;
     };
     double hist[2][256] = {}, sums[2][kFrames];
-    const double oversampler = time([&] {
-        for (size_t at = 0; at < frames; at += kFrames) {
-            std::memcpy(hist[0] + 128, left.data() + at, kFrames * sizeof(double));
-            std::memcpy(hist[1] + 128, right.data() + at, kFrames * sizeof(double));
-            oversamplerBlock(wide, taps, hist, sums);
-            outL[at] = sums[0][0];
-        }
+    const double oversampler = time([&](size_t at) {
+        std::memcpy(hist[0] + 128, left.data() + at, kFrames * sizeof(double));
+        std::memcpy(hist[1] + 128, right.data() + at, kFrames * sizeof(double));
+        oversamplerBlock(wide, taps, hist, sums);
+        outL[at] = sums[0][0];
     });
     auto kernel = [&](bool three, bool fat) {
         const int n = fat ? 2 * kFrames : kFrames;
         Kernels k(wide, fat ? 28 : 14, fat ? 40 : 19);
         std::vector<double> l2(n), r2(n);
-        return time([&] {
-            for (size_t at = 0; at < frames; at += kFrames) {
-                const double* l = left.data() + at;
-                const double* r = right.data() + at;
-                if (fat) {  // the doubled stream (its filters are counted in the oversampler floor)
-                    for (int i = 0; i < kFrames; ++i)
-                        l2[2 * i] = l2[2 * i + 1] = l[i], r2[2 * i] = r2[2 * i + 1] = r[i];
-                    l = l2.data(), r = r2.data();
-                }
-                if (three)
-                    k.unlinkedThree(l, r, outL.data() + 2 * at, outR.data() + 2 * at, n);
-                else
-                    k.linkedSingle(l, r, outL.data() + 2 * at, outR.data() + 2 * at, n);
+        return time([&](size_t at) {
+            const double* l = left.data() + at;
+            const double* r = right.data() + at;
+            if (fat) {  // the doubled stream (its filters are counted in the oversampler floor)
+                for (int i = 0; i < kFrames; ++i)
+                    l2[2 * i] = l2[2 * i + 1] = l[i], r2[2 * i] = r2[2 * i + 1] = r[i];
+                l = l2.data(), r = r2.data();
             }
+            if (three)
+                k.unlinkedThree(l, r, outL.data() + 2 * at, outR.data() + 2 * at, n);
+            else
+                k.linkedSingle(l, r, outL.data() + 2 * at, outR.data() + 2 * at, n);
+        });
+    };
+    // The engine on the same signal in 64-frame calls: kernel 2 is the linked single band
+    // (Default), 3 the unlinked three-band; Auto and Brick-wall on, Speed 0.5.
+    const std::vector<float> leftF(left.begin(), left.end()), rightF(right.begin(), right.end());
+    auto engine = [&](int kernelIndex, bool fat) {
+        velda::test::EngineRig rig(44100.0);
+        rig.select(velda::test::kKernels[kernelIndex]);
+        rig.setFat(fat);
+        rig.values.autoOn = 1;
+        rig.values.brickwallOn = 1;
+        rig.values.speedValue = 0.5f;
+        rig.values.request(velda::kRequestTimingUpdate);
+        float outs[2][kFrames];
+        return time([&](size_t at) {
+            rig.engine.process(leftF.data() + at, rightF.data() + at, outs[0], outs[1], kFrames);
         });
     };
     const double single = kernel(false, false), singleFat = kernel(false, true);
@@ -418,10 +447,20 @@ int main(int argc, char** argv)
         {"three-band", three},
         {"three-band-fat", threeFat + oversampler},
     };
-    std::printf("# floors, ns per stereo host frame at 44.1 kHz (best of %d, %g s; sums in %d-bit vectors)\n", rounds,
+    const Result engines[] = {
+        {"default", engine(2, false)},
+        {"default-fat", engine(2, true)},
+        {"three-band", engine(3, false)},
+        {"three-band-fat", engine(3, true)},
+    };
+    std::printf("# floors, ns per stereo host frame at 44.1 kHz (fastest of %d per block, %g s; %d-bit vectors)\n", rounds,
                 seconds, wide ? 512 : 256);
     for (const Result& r : results)
         std::printf("floor %-16s %6.1f\n", r.name, r.ns);
+    for (const Result& r : engines)
+        std::printf("engine %-15s %6.1f  (%.2f x the floor)\n", r.name, r.ns,
+                    r.ns / results[&r - engines + 1].ns);
+    std::printf("# vectors in use by the engine: %d bits\n", (int)velda::vectorWidth());
     std::printf("check %g\n", outL[frames / 2] + outR[frames / 3]);
     return 0;
 }
