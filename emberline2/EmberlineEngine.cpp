@@ -1,5 +1,6 @@
 #include "emberline2/EmberlineEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -72,6 +73,21 @@ bool allFinite(const double* a, const double* b, int n)
     for (; i < n; ++i)
         finite = finite && std::isfinite(a[i]) && std::isfinite(b[i]);
     return finite;
+}
+
+// n ring entries from at on (with the wrap) and the n values of x change places, the ring
+// entries read 3 entries further on: x[i] goes to at + i, x[i] becomes the entry at at + i + 3.
+void passThroughRing(double* ring, int at, int mask, double* x, int n)
+{
+    double delayed[2 * kWorkBlock];
+    const int from = (at + 3) & mask;
+    const int first = std::min(n, mask + 1 - from);
+    std::memcpy(delayed, ring + from, (size_t)first * sizeof(double));
+    std::memcpy(delayed + first, ring, (size_t)(n - first) * sizeof(double));
+    const int firstW = std::min(n, mask + 1 - at);
+    std::memcpy(ring + at, x, (size_t)firstW * sizeof(double));
+    std::memcpy(ring, x + firstW, (size_t)(n - firstW) * sizeof(double));
+    std::memcpy(x, delayed, (size_t)n * sizeof(double));
 }
 
 }  // namespace
@@ -355,16 +371,12 @@ bool EmberlineEngine::runWorkBlock(int m)
         Oversampler2x::upsamplePair(s.left.oversampler, s.right.oversampler, l, r, m);
         count = 2 * m;
         const int dMask = getDelayRingSize() - 1;
-        int w = s.fatWrite;
-        for (int i = 0; i < count; ++i) {
-            s.left.fatRing[w] = l[i];
-            s.right.fatRing[w] = r[i];
-            w = (w + 1) & dMask;
-            const int rd = (w + 2) & dMask;
-            l[i] = s.left.fatRing[rd];
-            r[i] = s.right.fatRing[rd];
-        }
-        s.fatWrite = w;
+        const int w = s.fatWrite;
+        // Each sample leaves the ring D - 3 samples after it entered, more than a block: the
+        // block's reads find only entries written before it, so they can all go first.
+        passThroughRing(s.left.fatRing, w, dMask, l, count);
+        passThroughRing(s.right.fatRing, w, dMask, r, count);
+        s.fatWrite = (w + count) & dMask;
     }
 
     c.kernel(s, c.p, count);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the plug-ins and the host tool in build/bench-linux and times them beside the Debian
-# peers with `velda bench` (CPU seconds of the processing thread, times realtime).
+# peers with `velda bench` (CPU seconds of the processing thread, times realtime), and against
+# floors: skeletons of the defined arithmetic of each configuration (velda_floor_bench).
 #   scripts/bench.sh [--seconds S] [--repeat N] [--quick]
 # Each table is run N times (default 3); the best run of each row is what BENCHMARKS.md quotes,
 # because other work on the machine only ever adds time.
@@ -21,7 +22,7 @@ done
 build=${VELDA_BENCH_BUILD:-build/bench-linux}
 [ -f "$build/build.ninja" ] || cmake -G Ninja -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target velda VeldaEmberline2.so VeldaEmberline.so VeldaCindermote.so \
-  VeldaFixture.so velda_instances_bench >/dev/null
+  VeldaFixture.so velda_instances_bench velda_floor_bench >/dev/null
 
 velda="$build/tools/velda"
 p="$build/plugins"
@@ -66,6 +67,7 @@ pairs=(
   "$p/VeldaEmberline2.so --set 26=1"
   "$lsp_limiter --set 14=0.1"
   "$p/VeldaEmberline2.so --set 1=1 --set 3=0 --set 28=1 --set 26=1"
+  "$p/VeldaEmberline2.so --set 1=1 --set 3=0 --set 28=1"
   "$zam_multi"
   "$p/VeldaCindermote.so"
   "$lsp_compressor"
@@ -90,6 +92,31 @@ for cfg in "${pairs[@]}"; do
   printf '%-28s %-44s %s CPU s (%s x realtime)\n' "$(basename "$lib")" "${opts# }" "${best[$cfg]}" \
     "$(awk -v t="${best[$cfg]}" -v s="$seconds" 'BEGIN { printf "%.0f", s / t }')"
 done
+echo
+
+# Floors, and the engine alone against them (each work block's fastest round, which load
+# disturbs little), then the floors against the one-render figures of the plug-ins (CPU time,
+# best round: at a loaded machine these ratios read high). ns per stereo host frame, 44.1 kHz.
+floors=$("$build/tests/velda_floor_bench" --seconds "$seconds" --rounds "$rounds")
+echo "$floors" | grep -v '^check'
+echo
+floor() { echo "$floors" | awk -v n="$1" '$1 == "floor" && $2 == n { print $3 }'; }
+ns() { awk -v t="${best[$1]}" -v s="$seconds" 'BEGIN { printf "%.1f", t * 1e9 / (s * 44100) }'; }
+ratio_rows=(
+  "Emberline2 Default|$p/VeldaEmberline2.so|default|$lsp_limiter --set 14=0|LSP Limiter None"
+  "Emberline2 Default, FAT|$p/VeldaEmberline2.so --set 26=1|default-fat|$lsp_limiter --set 14=0.1|LSP Limiter Half x2"
+  "Emberline2 three-band, unlinked, Auto, FAT|$p/VeldaEmberline2.so --set 1=1 --set 3=0 --set 28=1 --set 26=1|three-band-fat|$zam_multi|ZaMultiCompX2"
+  "Emberline2 three-band, unlinked, Auto|$p/VeldaEmberline2.so --set 1=1 --set 3=0 --set 28=1|three-band|$zam_multi|ZaMultiCompX2"
+)
+echo "# against the floors (ns per stereo host frame; one render each, blocks of 512)"
+printf '%-44s %8s %8s %8s   %s\n' configuration plug-in floor ratio "peer: ns, peer / plug-in"
+for row in "${ratio_rows[@]}"; do
+  IFS='|' read -r title cfg fl peer peername <<<"$row"
+  printf '%-44s %8s %8s %8s   %s: %s, %s\n' "$title" "$(ns "$cfg")" "$(floor "$fl")" \
+    "$(awk -v a="$(ns "$cfg")" -v b="$(floor "$fl")" 'BEGIN { printf "%.2f", a / b }')" "$peername" "$(ns "$peer")" \
+    "$(awk -v a="$(ns "$peer")" -v b="$(ns "$cfg")" 'BEGIN { printf "%.2f", a / b }')"
+done
+printf '%-44s %8s\n' "floor of the oversampler alone" "$(floor oversampler)"
 echo
 
 [ "$quick" = 1 ] && exit 0

@@ -89,6 +89,10 @@ public:
         }
     };
 
+    // The offset the next step flips and adds, for callers that step filters as vector lanes.
+    double stepOffset() const { return offset; }
+    void setStepOffset(double o) { offset = o; }
+
     double getRate() const { return rate; }
     int getType() const { return type; }
     double getFrequency() const { return frequency; }

@@ -4,6 +4,9 @@
 
 #include <emmintrin.h>
 
+#include <cstddef>
+#include <utility>
+
 #include "emberline2/dsp/BiquadFilter.h"
 
 namespace velda {
@@ -137,7 +140,104 @@ struct Envelope {
         }
     };
 
+    // Two pairable envelopes as the lanes of packed doubles, held in registers: step runs
+    // update on each lane, with per-lane release coefficients and shapes.
+    template <bool Floored, bool Auto>
+    struct PairStepper {
+        BiquadFilter::Pair fast, slow;
+        __m128d level, attack, release, c, k, o, m;
+
+        PairStepper(const Envelope& a, const Envelope& b, double ca, double crA, double crB, const ReleaseShape& sa,
+                    const ReleaseShape& sb)
+            : fast(a.fast, b.fast), slow(a.slow, b.slow), level(_mm_set_pd(b.e, a.e)), attack(_mm_set1_pd(ca)),
+              release(_mm_set_pd(crB, crA)), c(_mm_set_pd(sb.c, sa.c)), k(_mm_set_pd(sb.k, sa.k)),
+              o(_mm_set_pd(sb.o, sa.o)), m(_mm_set_pd(sb.m, sa.m))
+        {
+        }
+        __m128d step(__m128d x)
+        {
+            const __m128d tiny = _mm_set1_pd(0.000001), one = _mm_set1_pd(1.0);
+            const __m128d f = fast.step(x);
+            const __m128d sl = slow.step(x);
+            const __m128d diff = _mm_sub_pd(x, level);
+            const __m128d up = _mm_add_pd(level, _mm_mul_pd(diff, attack));
+            __m128d fall = _mm_mul_pd(diff, release);
+            if (Auto) {
+                const __m128d r = _mm_div_pd(_mm_mul_pd(f, c), _mm_add_pd(sl, tiny));
+                const __m128d factor = _mm_add_pd(_mm_div_pd(_mm_mul_pd(k, r), _mm_add_pd(r, one)), o);
+                fall = _mm_mul_pd(_mm_mul_pd(fall, factor), m);
+            }
+            const __m128d down = _mm_add_pd(level, fall);
+            const __m128d rising = _mm_cmpgt_pd(x, level);
+            level = _mm_or_pd(_mm_and_pd(rising, up), _mm_andnot_pd(rising, down));
+            if (Floored)  // level < floor ? floor : level
+                level = _mm_max_pd(_mm_set1_pd(kEnvelopeFloor), level);
+            return level;
+        }
+        void store(Envelope& a, Envelope& b) const
+        {
+            fast.store(a.fast, b.fast);
+            slow.store(a.slow, b.slow);
+            _mm_storel_pd(&a.e, level);
+            _mm_storeh_pd(&b.e, level);
+        }
+    };
+
+    // One pair of envelopes for updatePairs: a and b may be the same envelope (and outA,
+    // outB the same array) to step a single one in both lanes.
+    struct PairJob {
+        Envelope *a, *b;
+        const double *pa, *pb;
+        double *outA, *outB;
+        double crA, crB;
+        ReleaseShape sa, sb;
+    };
+
+    // updatePair on P pairs in one loop, so that their recursions overlap.
+    template <bool Floored, int P>
+    static void updatePairs(const PairJob (&jobs)[P], int n, double ca, bool autoOn)
+    {
+        bool pairable = true;
+        for (const PairJob& j : jobs)
+            pairable = pairable && j.a->pairable() && j.b->pairable();
+        if (!pairable) {
+            for (const PairJob& j : jobs) {
+                if (j.a == j.b)
+                    j.a->updateBlock<Floored>(j.pa, j.outA, n, ca, j.crA, autoOn, j.sa);
+                else
+                    updatePair<Floored>(*j.a, *j.b, j.pa, j.pb, j.outA, j.outB, n, ca, j.crA, j.crB, autoOn, j.sa,
+                                        j.sb);
+            }
+        } else if (autoOn) {
+            runPairs<Floored, true, P>(jobs, n, ca);
+        } else {
+            runPairs<Floored, false, P>(jobs, n, ca);
+        }
+    }
+
 private:
+    template <bool Floored, bool Auto, int P>
+    static void runPairs(const PairJob (&jobs)[P], int n, double ca)
+    {
+        runPairsOf<Floored, Auto>(jobs, n, ca, std::make_index_sequence<P>());
+    }
+
+    template <bool Floored, bool Auto, int P, size_t... J>
+    static void runPairsOf(const PairJob (&jobs)[P], int n, double ca, std::index_sequence<J...>)
+    {
+        PairStepper<Floored, Auto> st[P] = {PairStepper<Floored, Auto>(*jobs[J].a, *jobs[J].b, ca, jobs[J].crA,
+                                                                       jobs[J].crB, jobs[J].sa, jobs[J].sb)...};
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < P; ++j) {
+                const __m128d level = st[j].step(_mm_set_pd(jobs[j].pb[i], jobs[j].pa[i]));
+                _mm_storel_pd(jobs[j].outA + i, level);
+                _mm_storeh_pd(jobs[j].outB + i, level);
+            }
+        }
+        for (int j = 0; j < P; ++j)
+            st[j].store(*jobs[j].a, *jobs[j].b);
+    }
+
     template <bool Floored, bool Auto>
     static void runPair(Envelope& a, Envelope& b, const double* pa, const double* pb, double* outA, double* outB,
                         int n, double ca, double crA, double crB, const ReleaseShape& sa, const ReleaseShape& sb)

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "emberline2/dsp/BlockGains.h"
+#include "emberline2/dsp/EnvelopeQuads.h"
 #include "emberline2/dsp/Selects.h"
 #include "emberline2/dsp/StereoFrontEnd.h"
 
@@ -11,6 +14,10 @@ namespace velda {
 namespace {
 
 constexpr double kLimiterAim = 1.0115795;  // +0.1 dB: the limiter aims just below full scale
+
+// The single-band kernels do too little 512-bit work for it to pay: at that width the few
+// wide operations cost more than they save (measured), so they stay at 256 bits.
+constexpr VectorWidth kLightKernelWidth = VectorWidth::k256;
 
 // DC-blocks one offset input and runs both splits; hp is the low split, lp the high split.
 struct FrontEnd {
@@ -23,49 +30,10 @@ inline FrontEnd frontEnd(const EngineState& s, ChannelState& c, double x, double
     return {h, c.lowSplit.process(s.lowSplitCoefs, h, d), c.highSplit.process(s.highSplitCoefs, h, d)};
 }
 
-// TransferCurve and bandGain for two envelope levels as the lanes of packed doubles, with the
-// same IEEE steps per lane.
-struct PairCurve {
-    int mode;
-    __m128d k, oneMinusK, a, one, two;
-
-    explicit PairCurve(const TransferCurve& t)
-        : mode(t.mode), k(_mm_set1_pd(t.k)), oneMinusK(_mm_set1_pd(1.0 - t.k)), a(_mm_set1_pd(t.a)),
-          one(_mm_set1_pd(1.0)), two(_mm_set1_pd(2.0))
-    {
-    }
-    __m128d parabola(__m128d y) const
-    {
-        const __m128d below = _mm_cmplt_pd(y, one);
-        const __m128d curve = _mm_sub_pd(_mm_mul_pd(two, y), _mm_mul_pd(y, y));
-        return _mm_or_pd(_mm_and_pd(below, curve), _mm_andnot_pd(below, one));
-    }
-    __m128d operator()(__m128d x) const
-    {
-        if (mode == 0)  // minpd(x, 1) is x < 1 ? x : 1
-            return _mm_add_pd(_mm_mul_pd(oneMinusK, _mm_min_pd(x, one)), _mm_mul_pd(k, parabola(x)));
-        return parabola(_mm_div_pd(_mm_mul_pd(a, x), _mm_sub_pd(_mm_add_pd(x, a), one)));
-    }
-    __m128d bandGain(__m128d e, __m128d drive, __m128d sat, __m128d satInv, __m128d ceilingDrive) const
-    {
-        const __m128d x = _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(e, drive), satInv), ceilingDrive);
-        return _mm_div_pd(_mm_mul_pd(sat, (*this)(x)), e);
-    }
-};
-
-// singleBandGain of each level in place, two per packed pair.
+// singleBandGain of each level in place.
 inline void singleBandGains(const BlockParams& p, double* e, int n)
 {
-    const PairCurve curve(p.curve);
-    const __m128d drive = _mm_set1_pd(p.driveGain), ceilingDrive = _mm_set1_pd(p.ceilingDrive);
-    int i = 0;
-    for (; i + 2 <= n; i += 2) {
-        const __m128d level = _mm_loadu_pd(e + i);
-        const __m128d x = _mm_mul_pd(_mm_mul_pd(level, drive), ceilingDrive);
-        _mm_storeu_pd(e + i, _mm_div_pd(curve(x), level));
-    }
-    for (; i < n; ++i)
-        e[i] = singleBandGain(p.curve, e[i], p.driveGain, p.ceilingDrive);
+    singleBandGainsInPlace(p.curve, p.driveGain, p.ceilingDrive, e, n);
 }
 
 // The offsets, offset inputs and front-end outputs of both channels for a work block.
@@ -190,40 +158,16 @@ inline double monoOtherOut(const BlockParams& p, double dryO)
 
 namespace {
 
-// Band gains of a work block from three envelope levels per sample, two samples per packed
-// pair; gains[b][i] replaces the levels.
+// Band gains of a work block from three envelope levels per sample; the gains replace the
+// levels.
 void bandGainsOfBlock(const BlockParams& p, double* eLow, double* eMid, double* eHigh, int n)
 {
-    int i = 0;
-    const PairCurve curve(p.curve);
-    const __m128d drive = _mm_set1_pd(p.driveGain), ceilingDrive = _mm_set1_pd(p.ceilingDrive);
-    const __m128d lowSat = _mm_set1_pd(p.lowSat), lowSatInv = _mm_set1_pd(p.lowSatInv);
-    const __m128d midSat = _mm_set1_pd(p.midSat), midSatInv = _mm_set1_pd(p.midSatInv);
-    const __m128d highSat = _mm_set1_pd(p.highSat), highSatInv = _mm_set1_pd(p.highSatInv);
-    for (; i + 2 <= n; i += 2) {
-        _mm_storeu_pd(eLow + i, curve.bandGain(_mm_loadu_pd(eLow + i), drive, lowSat, lowSatInv, ceilingDrive));
-        _mm_storeu_pd(eMid + i, curve.bandGain(_mm_loadu_pd(eMid + i), drive, midSat, midSatInv, ceilingDrive));
-        _mm_storeu_pd(eHigh + i, curve.bandGain(_mm_loadu_pd(eHigh + i), drive, highSat, highSatInv, ceilingDrive));
-    }
-    for (; i < n; ++i) {
-        eLow[i] = bandGain(p.curve, eLow[i], p.driveGain, p.lowSat, p.lowSatInv, p.ceilingDrive);
-        eMid[i] = bandGain(p.curve, eMid[i], p.driveGain, p.midSat, p.midSatInv, p.ceilingDrive);
-        eHigh[i] = bandGain(p.curve, eHigh[i], p.driveGain, p.highSat, p.highSatInv, p.ceilingDrive);
-    }
+    bandGainsInPlace(p.curve, p.driveGain, p.lowSat, p.lowSatInv, p.ceilingDrive, eLow, n);
+    bandGainsInPlace(p.curve, p.driveGain, p.midSat, p.midSatInv, p.ceilingDrive, eMid, n);
+    bandGainsInPlace(p.curve, p.driveGain, p.highSat, p.highSatInv, p.ceilingDrive, eHigh, n);
 }
 
-// The limiter gain from each level (1 / e at or above full scale, else 1) on y, then the clip
-// to full scale; gMin, when given, takes the gain too.
-void applyLimiter(const double* level, int n, double* y, double* gMin)
-{
-    for (int i = 0; i < n; ++i) {
-        const double e = level[i];
-        const double gL = e >= 1.0 ? 1.0 / e : 1.0;
-        y[i] = clipUnit(y[i] * gL);
-        if (gMin)
-            gMin[i] = gMin[i] * gL;
-    }
-}
+void applyLimiter(const double* level, int n, double* y, double* gMin) { applyLimiterGains(level, n, y, gMin); }
 
 // The output side of the stereo kernels: the dry samples (input plus offset) and the limited
 // sums times the ceiling gain into their rings, the wet-dry mix of the delayed ones into the
@@ -312,9 +256,13 @@ void monoThreeBandKernel(EngineState& s, const BlockParams& p, int n)
     c.peakLow.run(ix.w, ix.r, mask, low, d, low, n);
     c.peakMid.run(ix.w, ix.r, mask, mid, d, mid, n);
     c.peakHigh.run(ix.w, ix.r, mask, high, d, high, n);
-    Envelope::updatePair<true>(c.low, c.mid, low, mid, low, mid, n, t.attackCoef, t.lowReleaseCoef, t.midReleaseCoef,
-                               p.autoOn, kBandRelease, kBandRelease);
-    c.high.updateBlock<true>(high, high, n, t.attackCoef, t.highReleaseCoef, p.autoOn, kBandRelease);
+    // The high envelope runs in both lanes of the second pair.
+    const Envelope::PairJob bands[2] = {
+        {&c.low, &c.mid, low, mid, low, mid, t.lowReleaseCoef, t.midReleaseCoef, kBandRelease, kBandRelease},
+        {&c.high, &c.high, high, high, high, high, t.highReleaseCoef, t.highReleaseCoef, kBandRelease,
+         kBandRelease}};
+    if (!updatePairsInQuads(bands, n, t.attackCoef, p.autoOn))
+        Envelope::updatePairs<true>(bands, n, t.attackCoef, p.autoOn);
     bandGainsOfBlock(p, low, mid, high, n);
     alignas(16) double y[2 * kWorkBlock], gMin[2 * kWorkBlock], pLim[2 * kWorkBlock];
     for (int i = 0; i < n; ++i) {
@@ -380,9 +328,13 @@ void linkedThreeBandKernel(EngineState& s, const BlockParams& p, int n)
     l.peakMid.run(ix.w, ix.r, mask, mid, b.d, mid, n);
     l.peakHigh.run(ix.w, ix.r, mask, high, b.d, high, n);
     // Detector outputs become envelope levels, then gains.
-    Envelope::updatePair<true>(l.low, l.mid, low, mid, low, mid, n, t.attackCoef, t.lowReleaseCoef, t.midReleaseCoef,
-                               p.autoOn, kBandRelease, kBandRelease);
-    l.high.updateBlock<true>(high, high, n, t.attackCoef, t.highReleaseCoef, p.autoOn, kLinkedHighRelease);
+    // The high envelope runs in both lanes of the second pair.
+    const Envelope::PairJob bands[2] = {
+        {&l.low, &l.mid, low, mid, low, mid, t.lowReleaseCoef, t.midReleaseCoef, kBandRelease, kBandRelease},
+        {&l.high, &l.high, high, high, high, high, t.highReleaseCoef, t.highReleaseCoef, kLinkedHighRelease,
+         kLinkedHighRelease}};
+    if (!updatePairsInQuads(bands, n, t.attackCoef, p.autoOn))
+        Envelope::updatePairs<true>(bands, n, t.attackCoef, p.autoOn);
     bandGainsOfBlock(p, low, mid, high, n);
 
     alignas(16) double yl[2 * kWorkBlock], yr[2 * kWorkBlock], gMin[2 * kWorkBlock], pLim[2 * kWorkBlock];
@@ -445,6 +397,62 @@ void detectBands(ChannelState& c, const BlockParams& p, const RingIndices& ix, c
     c.peakHigh.run(ix.w, ix.r, mask, u.pHigh, b.d, u.pHigh, n);
 }
 
+// n consecutive ring entries from q on (with the wrap) into out.
+void readRing(const double* ring, int q, int mask, double* out, int n)
+{
+    const int first = std::min(n, mask + 1 - q);
+    std::memcpy(out, ring + q, (size_t)first * sizeof(double));
+    std::memcpy(out + first, ring, (size_t)(n - first) * sizeof(double));
+}
+
+// detectBands on both channels, their pieces as the lanes of packed doubles. While no write
+// of the block reaches an entry that a read before it takes (n + window <= ring size), the
+// writes of the whole block can go first and the reads after: each read then finds what the
+// per-sample order gives it.
+void detectBandsStereo(ChannelState& l, ChannelState& r, const BlockParams& p, const RingIndices& ix,
+                       const StereoBlock& b, int n, UnlinkedChannelBlock& ul, UnlinkedChannelBlock& ur)
+{
+    const int mask = p.bandMask;
+    if (n + ((ix.w - ix.r) & mask) > mask + 1) {
+        detectBands(l, p, ix, b, true, n, ul);
+        detectBands(r, p, ix, b, false, n, ur);
+        return;
+    }
+    const __m128d lowGain = _mm_set1_pd(p.lowGain), highGain = _mm_set1_pd(p.highGain);
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+    for (int i = 0; i < n; ++i) {
+        const int w = (ix.w + i) & mask;
+        const __m128d h = _mm_load_pd(b.bands.h + 2 * i);
+        const __m128d hp = _mm_load_pd(b.bands.hp + 2 * i);
+        const __m128d lp = _mm_load_pd(b.bands.lp + 2 * i);
+        // threeBands in each lane
+        const __m128d hMinusLp = _mm_sub_pd(h, lp);
+        const __m128d low = _mm_mul_pd(_mm_sub_pd(h, hp), lowGain);
+        const __m128d mid = _mm_sub_pd(hp, hMinusLp);
+        const __m128d high = _mm_mul_pd(hMinusLp, highGain);
+        _mm_storel_pd(l.bandLow + w, low), _mm_storeh_pd(r.bandLow + w, low);
+        _mm_storel_pd(l.bandMid + w, mid), _mm_storeh_pd(r.bandMid + w, mid);
+        _mm_storel_pd(l.bandHigh + w, high), _mm_storeh_pd(r.bandHigh + w, high);
+        const __m128d aLow = _mm_and_pd(low, magnitude), aMid = _mm_and_pd(mid, magnitude);
+        const __m128d aHigh = _mm_and_pd(high, magnitude);
+        _mm_storel_pd(ul.pLow + i, aLow), _mm_storeh_pd(ur.pLow + i, aLow);
+        _mm_storel_pd(ul.pMid + i, aMid), _mm_storeh_pd(ur.pMid + i, aMid);
+        _mm_storel_pd(ul.pHigh + i, aHigh), _mm_storeh_pd(ur.pHigh + i, aHigh);
+    }
+    readRing(l.bandLow, ix.r, mask, ul.dLow, n);
+    readRing(l.bandMid, ix.r, mask, ul.dMid, n);
+    readRing(l.bandHigh, ix.r, mask, ul.dHigh, n);
+    readRing(r.bandLow, ix.r, mask, ur.dLow, n);
+    readRing(r.bandMid, ix.r, mask, ur.dMid, n);
+    readRing(r.bandHigh, ix.r, mask, ur.dHigh, n);
+    l.peakLow.run(ix.w, ix.r, mask, ul.pLow, b.d, ul.pLow, n);
+    l.peakMid.run(ix.w, ix.r, mask, ul.pMid, b.d, ul.pMid, n);
+    l.peakHigh.run(ix.w, ix.r, mask, ul.pHigh, b.d, ul.pHigh, n);
+    r.peakLow.run(ix.w, ix.r, mask, ur.pLow, b.d, ur.pLow, n);
+    r.peakMid.run(ix.w, ix.r, mask, ur.pMid, b.d, ur.pMid, n);
+    r.peakHigh.run(ix.w, ix.r, mask, ur.pHigh, b.d, ur.pHigh, n);
+}
+
 // Band gains from the envelope levels, the weighted sum into the sum ring and the limiter
 // detector of one channel; y receives the sums read at the limiter read index.
 void sumAndDetectLimiter(ChannelState& c, const BlockParams& p, const RingIndices& ix, const StereoBlock& b, int n,
@@ -479,15 +487,17 @@ void unlinkedThreeBandKernel(EngineState& s, const BlockParams& p, int n)
     StereoBlock b;
     prepareStereo(s, n, b);
     UnlinkedChannelBlock ul, ur;
-    detectBands(l, p, ix, b, true, n, ul);
-    detectBands(r, p, ix, b, false, n, ur);
+    detectBandsStereo(l, r, p, ix, b, n, ul, ur);
     // The envelope levels replace the detector values; left and right run as a pair.
-    Envelope::updatePair<true>(l.low, r.low, ul.pLow, ur.pLow, ul.pLow, ur.pLow, n, t.attackCoef, t.lowReleaseCoef,
-                               t.lowReleaseCoef, p.autoOn, kBandRelease, kBandRelease);
-    Envelope::updatePair<true>(l.mid, r.mid, ul.pMid, ur.pMid, ul.pMid, ur.pMid, n, t.attackCoef, t.midReleaseCoef,
-                               t.midReleaseCoef, p.autoOn, kBandRelease, kBandRelease);
-    Envelope::updatePair<true>(l.high, r.high, ul.pHigh, ur.pHigh, ul.pHigh, ur.pHigh, n, t.attackCoef,
-                               t.highReleaseCoef, t.highReleaseCoef, p.autoOn, kBandRelease, kBandRelease);
+    const Envelope::PairJob bands[3] = {
+        {&l.low, &r.low, ul.pLow, ur.pLow, ul.pLow, ur.pLow, t.lowReleaseCoef, t.lowReleaseCoef, kBandRelease,
+         kBandRelease},
+        {&l.mid, &r.mid, ul.pMid, ur.pMid, ul.pMid, ur.pMid, t.midReleaseCoef, t.midReleaseCoef, kBandRelease,
+         kBandRelease},
+        {&l.high, &r.high, ul.pHigh, ur.pHigh, ul.pHigh, ur.pHigh, t.highReleaseCoef, t.highReleaseCoef,
+         kBandRelease, kBandRelease}};
+    if (!updatePairsInQuads(bands, n, t.attackCoef, p.autoOn))
+        Envelope::updatePairs<true>(bands, n, t.attackCoef, p.autoOn);
     alignas(16) double yl[2 * kWorkBlock], yr[2 * kWorkBlock], gl[2 * kWorkBlock], gr[2 * kWorkBlock];
     sumAndDetectLimiter(l, p, ix, b, n, ul, yl, gl);
     sumAndDetectLimiter(r, p, ix, b, n, ur, yr, gr);
@@ -536,7 +546,7 @@ void monoSingleBandKernel(EngineState& s, const BlockParams& p, int n)
         v[i] = std::fabs(sig * kLimiterAim);
         y[i] = c.sum[(ix.r + i) & mask];
     }
-    c.peakLimiter.run(ix.w, ix.r, mask, v, d, v, n);
+    c.peakLimiter.run(ix.w, ix.r, mask, v, d, v, n, kLightKernelWidth);
     c.limiter.updateBlock<true>(v, v, n, s.timing.attackCoef, s.timing.releaseCoef, p.autoOn, kSingleRelease);
     singleBandGains(p, v, n);  // levels become gains
     for (int i = 0; i < n; ++i) {
@@ -626,10 +636,8 @@ void linkedSingleBandKernel(EngineState& s, const BlockParams& p, int n)
         linkedSingleBandDetect<false>(s, p, shape, n, d, yl, yr, e);
     }
     singleBandGains(p, e, n);  // levels become gains
-    for (int i = 0; i < n; ++i) {
-        yl[i] = finishSingle(p, yl[i], e[i]);
-        yr[i] = finishSingle(p, yr[i], e[i]);
-    }
+    applySingleBandGains(yl, e, n, p.brickwallOn);
+    applySingleBandGains(yr, e, n, p.brickwallOn);
     stereoOutput(s, p, d, yl, yr, e, e, n);
 }
 #pragma GCC diagnostic pop
@@ -657,17 +665,15 @@ void unlinkedSingleBandKernel(EngineState& s, const BlockParams& p, int n)
         yl[i] = l.sum[rd];
         yr[i] = r.sum[rd];
     }
-    l.peakLimiter.run(ix.w, ix.r, mask, vl, b.d, vl, n);
-    r.peakLimiter.run(ix.w, ix.r, mask, vr, b.d, vr, n);
+    l.peakLimiter.run(ix.w, ix.r, mask, vl, b.d, vl, n, kLightKernelWidth);
+    r.peakLimiter.run(ix.w, ix.r, mask, vr, b.d, vr, n, kLightKernelWidth);
     // The left channel's Auto uses k = 4, the right k = 3.
     Envelope::updatePair<true>(l.limiter, r.limiter, vl, vr, vl, vr, n, s.timing.attackCoef, s.timing.releaseCoef,
                                s.timing.releaseCoef, p.autoOn, kSingleLeftUnlinkedRelease, kSingleRelease);
     singleBandGains(p, vl, n);  // levels become gains
     singleBandGains(p, vr, n);
-    for (int i = 0; i < n; ++i) {
-        yl[i] = finishSingle(p, yl[i], vl[i]);
-        yr[i] = finishSingle(p, yr[i], vr[i]);
-    }
+    applySingleBandGains(yl, vl, n, p.brickwallOn);
+    applySingleBandGains(yr, vr, n, p.brickwallOn);
     stereoOutput(s, p, b.d, yl, yr, vl, vr, n);
     advanceBandBy(ix, p, n);
 }

@@ -100,6 +100,46 @@ template <bool TailFirst, int C>
     }
 }
 
+// Sixteen outputs per channel, i .. i + 7 and i + 8 .. i + 15, as the lanes of 512-bit vectors.
+template <bool TailFirst>
+[[gnu::target("avx512f")]] inline __m512d termWidest(__m512d tap, const double* head, const double* tail)
+{
+    const __m512d h = _mm512_loadu_pd(head), t = _mm512_loadu_pd(tail);
+    return _mm512_mul_pd(tap, TailFirst ? _mm512_add_pd(t, h) : _mm512_add_pd(h, t));
+}
+
+template <bool TailFirst, int C>
+[[gnu::target("avx512f")]] void sumSixteenOutputsWidest(const double* taps, const double* const* x, int i,
+                                                        double* const* out)
+{
+    const double* x0 = x[0];
+    const double* x1 = x[C - 1];
+    const __m512d tap0 = _mm512_set1_pd(taps[0]);
+    const __m512d zero = _mm512_setzero_pd();
+    __m512d a0 = _mm512_add_pd(zero, termWidest<TailFirst>(tap0, x0 + 128 + i, x0 + 127 + i));
+    __m512d a1 = _mm512_add_pd(zero, termWidest<TailFirst>(tap0, x0 + 136 + i, x0 + 135 + i));
+    __m512d b0 = zero, b1 = zero;
+    if constexpr (C == 2) {
+        b0 = _mm512_add_pd(zero, termWidest<TailFirst>(tap0, x1 + 128 + i, x1 + 127 + i));
+        b1 = _mm512_add_pd(zero, termWidest<TailFirst>(tap0, x1 + 136 + i, x1 + 135 + i));
+    }
+    for (int j = 1; j < 64; ++j) {
+        const __m512d tap = _mm512_set1_pd(taps[2 * j]);
+        a0 = _mm512_add_pd(a0, termWidest<TailFirst>(tap, x0 + i + j, x0 + 127 + i - j));
+        a1 = _mm512_add_pd(a1, termWidest<TailFirst>(tap, x0 + i + 8 + j, x0 + 135 + i - j));
+        if constexpr (C == 2) {
+            b0 = _mm512_add_pd(b0, termWidest<TailFirst>(tap, x1 + i + j, x1 + 127 + i - j));
+            b1 = _mm512_add_pd(b1, termWidest<TailFirst>(tap, x1 + i + 8 + j, x1 + 135 + i - j));
+        }
+    }
+    _mm512_storeu_pd(out[0] + i, a0);
+    _mm512_storeu_pd(out[0] + i + 8, a1);
+    if constexpr (C == 2) {
+        _mm512_storeu_pd(out[1] + i, b0);
+        _mm512_storeu_pd(out[1] + i + 8, b1);
+    }
+}
+
 template <bool TailFirst>
 inline double sumOneOutput(const double* taps, const double* x, int i)
 {
@@ -116,7 +156,11 @@ template <bool TailFirst, int C>
 void sumAll(const double* taps, const double* const* x, int n, double* const* out)
 {
     int i = 0;
-    if (wideVectorsEnabled())
+    const VectorWidth width = vectorWidth();
+    if (width == VectorWidth::k512)
+        for (; i + 16 <= n; i += 16)
+            sumSixteenOutputsWidest<TailFirst, C>(taps, x, i, out);
+    if (width >= VectorWidth::k256)
         for (; i + 8 <= n; i += 8)
             sumEightOutputsWide<TailFirst, C>(taps, x, i, out);
     for (; i + 4 <= n; i += 4)

@@ -4,24 +4,43 @@
 
 namespace velda {
 
-bool wideVectorsAvailable()
+namespace {
+
+unsigned savedStateMask()
+{
+    unsigned lo = 0, hi = 0;
+    __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+    return lo;
+}
+
+}  // namespace
+
+VectorWidth widestVectors()
 {
     unsigned a = 0, b = 0, c = 0, d = 0;
     if (!__get_cpuid(1, &a, &b, &c, &d))
-        return false;
+        return VectorWidth::k128;
     const bool osSavesState = (c & (1u << 27)) != 0;
     const bool avx = (c & (1u << 28)) != 0;
     if (!(osSavesState && avx))
-        return false;
-    unsigned lo = 0, hi = 0;
-    __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
-    return (lo & 6u) == 6u;  // the system saves both SSE and AVX registers
+        return VectorWidth::k128;
+    const unsigned saved = savedStateMask();
+    if ((saved & 6u) != 6u)  // the system saves both SSE and AVX registers
+        return VectorWidth::k128;
+    if (__get_cpuid_max(0, nullptr) < 7)
+        return VectorWidth::k256;
+    __cpuid_count(7, 0, a, b, c, d);
+    const bool avx512f = (b & (1u << 16)) != 0;
+    // ... and the opmask registers and all 512 bits of the 32 vector registers
+    if (avx512f && (saved & 0xe0u) == 0xe0u)
+        return VectorWidth::k512;
+    return VectorWidth::k256;
 }
 
-bool& wideVectorsEnabled()
+VectorWidth& vectorWidth()
 {
-    static bool enabled = wideVectorsAvailable();
-    return enabled;
+    static VectorWidth width = widestVectors();
+    return width;
 }
 
 }  // namespace velda

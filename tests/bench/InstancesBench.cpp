@@ -140,7 +140,7 @@ int main(int argc, char** argv)
         many = std::min(many, run(entry, instances, block, rate, in, settings));
     }
     std::printf("%s: %g s of stereo at %g Hz, blocks of %d\n", argv[1], seconds, rate, block);
-    std::printf("1 instance: %.3f CPU s (%.1f x realtime)\n", one, seconds / one);
+    std::printf("1 instance: %.4f CPU s (%.1f x realtime)\n", one, seconds / one);
     std::printf("%d instances side by side: %.3f CPU s, %.4f s per instance = %.3f x the single instance\n",
                 instances, many, many / instances, many / instances / one);
     return 0;

@@ -1,11 +1,12 @@
 // The oversampler against a plain per-sample model on 256- and 128-entry rings, bit for bit:
 // single and paired calls of every block length up to a work block, and the plain delays,
-// with and without the 256-bit sums.
+// with the sums in 128-, 256- and 512-bit vectors (each width the processor offers).
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "emberline2/dsp/Oversampler2x.h"
@@ -79,15 +80,15 @@ void expectSame(double a, double b, const char* what, int at)
     ASSERT_EQ(std::bit_cast<uint64_t>(a), std::bit_cast<uint64_t>(b)) << what << " at " << at;
 }
 
-class OversamplerExact : public ::testing::TestWithParam<bool> {
+class OversamplerExact : public ::testing::TestWithParam<velda::VectorWidth> {
 protected:
     void SetUp() override
     {
-        if (GetParam() && !velda::wideVectorsAvailable())
-            GTEST_SKIP() << "no 256-bit vectors on this processor";
-        velda::wideVectorsEnabled() = GetParam();
+        if (GetParam() > velda::widestVectors())
+            GTEST_SKIP() << "the processor does not offer " << (int)GetParam() << "-bit vectors";
+        velda::vectorWidth() = GetParam();
     }
-    void TearDown() override { velda::wideVectorsEnabled() = velda::wideVectorsAvailable(); }
+    void TearDown() override { velda::vectorWidth() = velda::widestVectors(); }
 };
 
 TEST_P(OversamplerExact, MatchesThePerSampleModel)
@@ -148,7 +149,11 @@ TEST_P(OversamplerExact, MatchesThePerSampleModel)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Vectors, OversamplerExact, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Wide" : "Narrow"; });
+INSTANTIATE_TEST_SUITE_P(Vectors, OversamplerExact,
+                         ::testing::Values(velda::VectorWidth::k128, velda::VectorWidth::k256,
+                                           velda::VectorWidth::k512),
+                         [](const ::testing::TestParamInfo<velda::VectorWidth>& info) {
+                             return "Bits" + std::to_string((int)info.param);
+                         });
 
 }  // namespace

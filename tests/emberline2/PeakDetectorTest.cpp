@@ -1,7 +1,8 @@
 // The run-based peak detector against the plain walk on a dense ring, bit for bit, through
 // the things the engine does to its indices: steady advance, window changes in both
 // directions, ring size changes, stretches where another kernel leaves the ring aside,
-// clears, and non-finite values.
+// clears, and non-finite values; block runs of every length at every vector width the
+// processor offers.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -9,9 +10,11 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "emberline2/dsp/PeakDetector.h"
+#include "emberline2/dsp/WideVectors.h"
 
 namespace {
 
@@ -77,6 +80,82 @@ TEST(PeakDetector, MatchesThePlainWalkThroughIndexJumps)
         }
     }
 }
+
+class PeakDetectorRuns : public ::testing::TestWithParam<velda::VectorWidth> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() > velda::widestVectors())
+            GTEST_SKIP() << "the processor does not offer " << (int)GetParam() << "-bit vectors";
+        velda::vectorWidth() = GetParam();
+    }
+    void TearDown() override { velda::vectorWidth() = velda::widestVectors(); }
+};
+
+// Block runs (short ones step by step, long ones in vectors) and single steps in turn, on the
+// largest ring the engine uses, with windows up to the whole ring.
+TEST_P(PeakDetectorRuns, BlockRunsMatchThePlainWalk)
+{
+    constexpr int kRing = 1024;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        std::mt19937 rng(seed);
+        velda::PeakDetector<kRing> fast;
+        std::vector<double> dense(kRing, 0.0);
+        int mask = 255, w = 100, window = 20, shape = 0;
+        int step = 0;
+        for (int block = 0; block < 300; ++block) {
+            const int event = (int)(rng() % 40);
+            if (event == 0) {
+                window = 1 + (int)(rng() % (mask - 1));
+            } else if (event == 1) {
+                mask = mask == 255 ? 1023 : (mask == 1023 ? 127 : 255);
+                w &= mask;
+                window = 1 + (int)(rng() % (mask - 1));
+            } else if (event == 2) {
+                w = (w + 1 + (int)(rng() % 300)) & mask;
+            } else if (event == 3) {
+                fast.clear();
+                std::fill(dense.begin(), dense.end(), 0.0);
+            } else if (event < 10) {
+                shape = (int)(rng() % 5);
+            }
+            const int n = 1 + (int)(rng() % 128);
+            std::vector<double> v(n), d(n), got(n), want(n);
+            for (int i = 0; i < n; ++i) {
+                v[i] = nextValue(rng, shape, step + i);
+                if (rng() % 3000 == 0)
+                    v[i] = std::numeric_limits<double>::quiet_NaN();
+                d[i] = (step + i) % 2 ? 1e-16 : -1e-16;
+            }
+            const int q = (w - window - 1) & mask;
+            for (int i = 0; i < n; ++i)
+                want[i] = velda::peakMaximum(dense.data(), (w + i) & mask, (q + i) & mask, mask, v[i], d[i]);
+            if (rng() % 4 == 0) {
+                for (int i = 0; i < n; ++i)
+                    got[i] = fast.next((w + i) & mask, (q + i) & mask, mask, v[i], d[i]);
+            } else if (rng() % 2 == 0) {
+                fast.run(w, q, mask, v.data(), d.data(), got.data(), n);
+            } else {  // in place, as the kernels call it
+                got = v;
+                fast.run(w, q, mask, got.data(), d.data(), got.data(), n);
+            }
+            for (int i = 0; i < n; ++i) {
+                expectSame(got[i], want[i], step + i);
+                if (::testing::Test::HasFatalFailure())
+                    return;
+            }
+            w = (w + n) & mask;
+            step += n;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Vectors, PeakDetectorRuns,
+                         ::testing::Values(velda::VectorWidth::k128, velda::VectorWidth::k256,
+                                           velda::VectorWidth::k512),
+                         [](const ::testing::TestParamInfo<velda::VectorWidth>& info) {
+                             return "Bits" + std::to_string((int)info.param);
+                         });
 
 TEST(PeakDetector, RisingSignalKeepsOneRun)
 {

@@ -1,16 +1,19 @@
 // The engine against a plain one-sample-at-a-time model written from the behaviour alone
 // (no engine code but the filter object), bit for bit: every kernel, with and without Auto,
 // Brick-wall, both curve families, the mono channel choices, the meter sources and ballistics,
-// both generations, the plain delays and the oversampled path on its 256-entry rings.
+// both generations, the plain delays and the oversampled path on its 256-entry rings, at every
+// vector width the processor offers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "emberline2/dsp/BiquadFilter.h"
+#include "emberline2/dsp/WideVectors.h"
 #include "tests/emberline2/EngineFixture.h"
 
 namespace {
@@ -669,7 +672,18 @@ struct GenCase {
 
 }  // namespace
 
-TEST(ReferenceModel, EngineMatchesThePlainModelBitForBit)
+class ReferenceModel : public ::testing::TestWithParam<velda::VectorWidth> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() > velda::widestVectors())
+            GTEST_SKIP() << "the processor does not offer " << (int)GetParam() << "-bit vectors";
+        velda::vectorWidth() = GetParam();
+    }
+    void TearDown() override { velda::vectorWidth() = velda::widestVectors(); }
+};
+
+TEST_P(ReferenceModel, EngineMatchesThePlainModelBitForBit)
 {
     const std::vector<double> l = velda::test::testSignal(9000, 11, 1.6);
     const std::vector<double> r = velda::test::testSignal(9000, 23, 1.1);
@@ -722,3 +736,10 @@ TEST(ReferenceModel, EngineMatchesThePlainModelBitForBit)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Vectors, ReferenceModel,
+                         ::testing::Values(velda::VectorWidth::k128, velda::VectorWidth::k256,
+                                           velda::VectorWidth::k512),
+                         [](const ::testing::TestParamInfo<velda::VectorWidth>& info) {
+                             return "Bits" + std::to_string((int)info.param);
+                         });
