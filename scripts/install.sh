@@ -103,7 +103,7 @@ write_manifest() {
     return
   fi
   make_dir "$(dirname "$manifest")"
-  printf '%s\n' "${new_entries[@]}" > "$manifest.new.$$"
+  printf '%s\n' "${new_entries[@]}" | sort -u > "$manifest.new.$$"
   mv -f -- "$manifest.new.$$" "$manifest"
 }
 
