@@ -52,11 +52,14 @@ build_deb() {
     cp -R -- "$item" "$root/usr/lib/$format/"
     if [[ $seen != *" $format "* ]]; then
       seen+="$format "
-      formats+=("$(velda_format_title "$format") in /usr/lib/$format")
+      formats+=("  - $(velda_format_title "$format"): /usr/lib/$format")
     fi
   done
-  local libraries
-  mapfile -t libraries < <(find "$root/usr/lib" -type f -name '*.so' | sort)
+  # Every ELF object (VST 2.4 and bundle libraries, CLAP modules) is stripped as Debian wants.
+  local libraries=() file
+  while IFS= read -r file; do
+    [ "$(head -c 4 -- "$file")" = $'\x7fELF' ] && libraries+=("$file")
+  done < <(find "$root/usr/lib" -type f | sort)
   strip --strip-unneeded --remove-section=.comment --remove-section=.note -- "${libraries[@]}"
   cp packaging/copyright "$root/usr/share/doc/velda-plugins/copyright"
   gzip -9n < packaging/changelog > "$root/usr/share/doc/velda-plugins/changelog.gz"
@@ -69,11 +72,12 @@ build_deb() {
   depends=$(cd "$stage" && dpkg-shlibdeps -O "${libraries[@]#"$stage/"}" | sed -n 's/^shlibs:Depends=//p')
   [ -n "$depends" ] || { echo "package.sh: dpkg-shlibdeps found no dependencies" >&2; exit 1; }
 
-  local size formats_text
+  local size
   size=$(du -sk --apparent-size "$root/usr" | cut -f1)
-  formats_text=$(printf '%s, ' "${formats[@]}"); formats_text=${formats_text%, }
-  sed -e "s|@VERSION@|$version|" -e "s|@INSTALLED_SIZE@|$size|" -e "s|@DEPENDS@|$depends|" \
-      -e "s|@FORMATS@|$formats_text|" packaging/control.in > "$root/DEBIAN/control"
+  awk -v version="$version" -v size="$size" -v depends="$depends" -v formats="$(printf '%s\n' "${formats[@]}")" '
+    /@FORMATS@/ { print formats; next }
+    { gsub(/@VERSION@/, version); gsub(/@INSTALLED_SIZE@/, size); gsub(/@DEPENDS@/, depends); print }
+  ' packaging/control.in > "$root/DEBIAN/control"
   (cd "$root" && find usr -type f -print0 | sort -z | xargs -0 md5sum) > "$root/DEBIAN/md5sums"
   chmod 0644 "$root/DEBIAN/control" "$root/DEBIAN/md5sums"
   dpkg-deb --root-owner-group -Zxz --build "$root" "$deb.new" >/dev/null

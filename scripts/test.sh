@@ -27,4 +27,7 @@ for p in build/windows/plugins/*.dll; do
   wine build/windows/tools/velda.exe validate "$p" --strictness 10 "${with[@]}" | tail -n 1
 done
 
+echo "== System install, Debian package, Windows archive"
+tests/install/system-and-packages.sh
+
 if [ -x scripts/test-extra.sh ]; then scripts/test-extra.sh; fi
