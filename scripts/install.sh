@@ -24,11 +24,12 @@ done
 cd "$(dirname "$script")/.."
 source scripts/plugin-formats.sh
 
+# Plug-ins go into $root/$prefix<format>.
 if [ "$system" = 1 ]; then
-  root=/usr/local/lib
+  root=/usr/local/lib prefix=""
   manifest=/usr/local/share/velda-plugins/installed
 else
-  root=$HOME
+  root=$HOME prefix=.
   manifest=${XDG_DATA_HOME:-$HOME/.local/share}/velda-plugins/installed
 fi
 
@@ -59,10 +60,20 @@ make_dir() {
   done
 }
 
+# Removes an installed plug-in; a manifest line naming anything else is left alone.
 remove_entry() {
+  local path=${1#* } format name ours=0
+  for format in vst clap lv2 vst3; do
+    name=${path#"$root/$prefix$format/"}
+    [[ $name != "$path" && $name == Velda* && $name != */* ]] && ours=1
+  done
+  if [ "$ours" = 0 ]; then
+    echo "install.sh: $manifest names $path, which is no plug-in of ours: left alone" >&2
+    return 1
+  fi
   case "$1" in
-    file\ *) rm -f -- "${1#file }" ;;
-    bundle\ *) rm -rf -- "${1#bundle }" ;;
+    file\ *) rm -f -- "$path" ;;
+    bundle\ *) rm -rf -- "$path" ;;
   esac
 }
 
@@ -114,8 +125,7 @@ if [ "$uninstall" = 1 ]; then
   fi
   for e in "${old_entries[@]}"; do
     if [[ $e == file\ * || $e == bundle\ * ]]; then
-      remove_entry "$e"
-      echo "removed ${e#* }"
+      remove_entry "$e" && echo "removed ${e#* }"
     fi
   done
   rm -f -- "$manifest"
@@ -142,7 +152,7 @@ for e in "${old_entries[@]}"; do [[ $e == dir\ * ]] && new_entries+=("$e"); done
 echo "Installing Velda plug-ins $(cat VERSION):"
 for item in "${items[@]}"; do
   format=$(velda_plugin_format "$item")
-  if [ "$system" = 1 ]; then folder=$root/$format; else folder=$root/.$format; fi
+  folder=$root/$prefix$format
   make_dir "$folder"
   target=$folder/$(basename "$item")
   if [ -d "$item" ]; then
@@ -159,8 +169,7 @@ done
 # What an earlier install put there and this build no longer has.
 for e in "${old_entries[@]}"; do
   if [[ $e == file\ * || $e == bundle\ * ]] && [ -z "${installed_now[${e#* }]:-}" ]; then
-    remove_entry "$e"
-    echo "  removed  ${e#* } (no longer built)"
+    remove_entry "$e" && echo "  removed  ${e#* } (no longer built)"
   fi
 done
 write_manifest

@@ -2,8 +2,8 @@
 # The install script's folder logic on made-up plug-ins of every format in a HOME that already
 # holds another maker's plug-ins: files and bundles land in ~/.vst, ~/.clap, ~/.lv2 and ~/.vst3;
 # a replaced library stays whole for a host that has it open; a reinstall replaces bundles as a
-# whole and drops what the build no longer has; uninstall restores HOME exactly; bad requests are
-# refused without a change.
+# whole and drops what the build no longer has; uninstall restores HOME exactly, even from a damaged
+# list; bad requests are refused without a change.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/checks.sh"
@@ -56,7 +56,10 @@ expect_installed "$second" "$HOME" .
 [ ! -e "$HOME/.clap" ] || fail "the CLAP module the build no longer has stayed (or its folder)"
 grep -q 'VeldaAlpha.clap (no longer built)' "$work/log" || fail "the output does not name the removed module"
 
-"$install" --uninstall >/dev/null
+# A manifest line naming another maker's file (a damaged list) does not remove it.
+echo "file $HOME/.vst/Other.so" >> "$HOME/.local/share/velda-plugins/installed"
+"$install" --uninstall >/dev/null 2>"$work/err"
+grep -q 'Other.so, which is no plug-in of ours' "$work/err" || fail "a foreign manifest line is not reported"
 diff <(echo "$original") <(snapshot "$HOME") >&2 || fail "uninstall did not restore HOME"
 grep -q 'Nothing to uninstall' <<< "$("$install" --uninstall)" || fail "a second uninstall"
 
