@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The checks that need root and change the system, on the built trees (scripts/test.sh runs them):
 # - scripts/install.sh --system: every plug-in in /usr/local/lib, where Ardour looks by default,
-#   and found there by Ardour's scanners; uninstall leaves nothing;
+#   and found there by Ardour's scanners (LV2 bundles by lv2ls); uninstall leaves nothing;
 # - the Debian package: its paths, lintian without errors, dpkg -i, a plug-in loaded from /usr/lib
 #   with the vendor version of VERSION and its editor drawn, dpkg -r leaves nothing;
 # - the Windows archive: every DLL, CLAP module and VST3 bundle in its folder, and the read-me.
@@ -42,6 +42,16 @@ scan_installed() {  # folder of the VST 2.4 libraries, folder of the VST3 bundle
   for bundle in "$2"/Velda*.vst3; do [ -d "$bundle" ] && ardour_scan vst3 "$bundle"; done
   return 0
 }
+# Our LV2 bundles in a folder are listed by lv2ls with no search path set.
+unset LV2_PATH
+lv2_before=$(lv2ls | sort)
+expect_lv2_listed() {
+  [ -d "$1" ] || return 0
+  local count found
+  count=$(find "$1" -maxdepth 1 -type d -name 'Velda*.lv2' | wc -l)
+  found=$(comm -13 <(echo "$lv2_before") <(lv2ls | sort) | wc -l)
+  [ "$found" -ge "$count" ] || fail "lv2ls lists $found new plug-ins for $count bundles in $1"
+}
 expect_none_left() {  # root, folder prefix
   local item
   for item in $(plugins_of "$linux"); do
@@ -61,6 +71,7 @@ else
     tr ':' '\n' <<< "$path" | grep -qx /usr/local/lib/vst || fail "Ardour's default VST path ($path) lacks /usr/local/lib/vst"
   fi
   scan_installed /usr/local/lib/vst /usr/local/lib/vst3
+  expect_lv2_listed /usr/local/lib/lv2
   $SUDO scripts/install.sh --system --uninstall > /dev/null
   system_install=0
   expect_none_left /usr/local/lib ""
@@ -98,6 +109,7 @@ else
   grep -qx "vendor version  $(vendor_version_of "$version")" <<< "$info" || fail "$library: vendor version is not that of $version"
   XDG_CONFIG_HOME=$work "$velda" screenshot "$library" "$work/editor.png" > /dev/null || fail "no editor from $library"
   scan_installed /usr/lib/vst /usr/lib/vst3
+  expect_lv2_listed /usr/lib/lv2
   $SUDO dpkg -r velda-plugins > /dev/null
   package_install=0
   expect_none_left /usr/lib ""

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The built plug-ins installed for a user with an empty HOME: each one where the folder conventions
-# put it and loadable from there, LV2 bundles listed by lv2ls with no search path set, a second
+# put it and loadable from there (by the velda tool), LV2 bundles listed by lv2ls with no search path set, a second
 # install changes nothing, and uninstall leaves HOME as empty as it was.
 # Usage: user-install.sh PLUGINS_DIR VELDA_TOOL
 set -euo pipefail
@@ -24,10 +24,13 @@ done
 grep -q 'Rescan' <<< "$log" || fail "the output does not ask for a rescan"
 grep -q 'add ~/.vst' <<< "$log" || fail "the output does not tell how to add ~/.vst"
 
-# Loadable from where it was put.
-for library in "$HOME"/.vst/*.so; do
-  info=$("$velda" info "$library") || fail "velda info $library"
-  grep -q '^vendor version' <<< "$info" || fail "velda info $library shows no vendor version"
+# Loadable from where it was put: every VST 2.4 library, and each plug-in of another format that
+# the velda tool loads from the build tree.
+for item in $(plugins_of "$plugins"); do
+  target=$HOME/.$(folder_of "$item")/$(basename "$item")
+  if [ "$(folder_of "$item")" != vst ] && ! "$velda" info "$item" >/dev/null 2>&1; then continue; fi
+  info=$("$velda" info "$target") || fail "velda info $target"
+  grep -q '^vendor version' <<< "$info" || fail "velda info $target shows no vendor version"
 done
 
 bundles=0
