@@ -13,17 +13,14 @@ case "${1:-}" in
   --no-build) build=0 ;;
   *) echo "usage: scripts/package.sh [--no-build]" >&2; exit 2 ;;
 esac
-if [ "$build" = 1 ]; then
-  scripts/install-deps.sh
-  scripts/build.sh linux windows
-fi
-
+[ "$build" = 1 ] && scripts/install-deps.sh
 version=$(cat VERSION)
 changelog_version=$(dpkg-parsechangelog -l packaging/changelog -S Version)
 if [ "$changelog_version" != "$version" ]; then
   echo "package.sh: packaging/changelog starts with $changelog_version but VERSION is $version: add an entry" >&2
   exit 1
 fi
+[ "$build" = 1 ] && scripts/build.sh linux windows
 out=build/packages
 mkdir -p "$out"
 
