@@ -29,6 +29,7 @@ public:
     void getParameterLabel(vst::VstInt32 index, char* text) override;
     void getParameterDisplay(vst::VstInt32 index, char* text) override;
     bool getParameterProperties(vst::VstInt32 index, vst::VstParameterProperties* properties) override;
+    bool string2parameter(vst::VstInt32 index, char* text) override;
 
     void processReplacing(float** inputs, float** outputs, vst::VstInt32 sampleFrames) override;
     void processDoubleReplacing(double** inputs, double** outputs, vst::VstInt32 sampleFrames) override;

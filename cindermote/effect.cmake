@@ -10,7 +10,8 @@ target_link_libraries(velda_cindermote_dsp PUBLIC velda_dsp)
 
 add_library(velda_cindermote_effect STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Cindermote.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/CindermoteParameters.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/CindermoteParameters.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CindermoteTypedEntry.cpp)
 target_link_libraries(velda_cindermote_effect PUBLIC
   velda_cindermote_dsp velda_preset_effect velda_preferences velda_value_format velda_shell velda_cindermote_editor)
 target_link_libraries(velda_cindermote_effect PRIVATE velda_version)

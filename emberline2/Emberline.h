@@ -33,6 +33,7 @@ public:
     void getParameterLabel(vst::VstInt32 index, char* text) override;
     void getParameterDisplay(vst::VstInt32 index, char* text) override;
     bool getParameterProperties(vst::VstInt32 index, vst::VstParameterProperties* properties) override;
+    bool string2parameter(vst::VstInt32 index, char* text) override;
 
     bool getEffectName(char* name) override;
     bool getVendorString(char* text) override;

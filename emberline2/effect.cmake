@@ -4,6 +4,8 @@ add_library(velda_emberline_effect STATIC
   ${CMAKE_CURRENT_LIST_DIR}/EmberlineParameters.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EmberlineTexts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EmberlineTransfer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EmberlineTypedText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KnobEntry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PreferenceRows.cpp)
 target_link_libraries(velda_emberline_effect PUBLIC
   velda_preset_effect velda_dsp velda_value_format velda_preferences)

@@ -8,6 +8,7 @@ packages=(
   libsndfile1-dev libstb-dev fonts-liberation2 libcairo2-dev libx11-dev
   xvfb xauth clang libclang-rt-14-dev valgrind
   lsp-plugins-vst zam-plugins
+  qtractor
   dpkg-dev lintian zip unzip lilv-utils ardour
 )
 missing=()

@@ -26,6 +26,9 @@ for p in build/windows/plugins/*.dll; do
   mapfile -t with < <(others "$p" build/windows/plugins/*.dll)
   wine build/windows/tools/velda.exe validate "$p" --strictness 10 "${with[@]}" | tail -n 1
 done
+# The CLAP builds, through velda's CLAP bridge.
+for p in build/linux/plugins/*.clap; do build/linux/tools/velda validate "$p" --strictness 10 | tail -n 1; done
+for p in build/windows/plugins/*.clap; do wine build/windows/tools/velda.exe validate "$p" --strictness 10 | tail -n 1; done
 
 echo "== System install, Debian package, Windows archive"
 tests/install/system-and-packages.sh

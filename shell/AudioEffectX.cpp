@@ -12,6 +12,8 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
     switch (opcode) {
     case effCanBeAutomated:
         return 1;
+    case effString2Parameter:
+        return ptr && string2parameter(index, (char*)ptr) ? 1 : 0;
     case effGetProgramNameIndexed:
         return getProgramNameIndexed((VstInt32)value, index, (char*)ptr) ? 1 : 0;
     case effGetInputProperties:

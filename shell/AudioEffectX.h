@@ -21,6 +21,8 @@ public:
     virtual vst::VstPlugCategory getPlugCategory() { return vst::kPlugCategUnknown; }
     virtual vst::VstInt32 canDo(char*) { return 0; }
     virtual vst::VstInt32 getVstVersion() { return vst::kVstVersion; }
+    // effString2Parameter: sets the parameter from typed text; false when the text is not taken.
+    virtual bool string2parameter(vst::VstInt32, char*) { return false; }
 
     // Host calls.
     bool updateDisplay();

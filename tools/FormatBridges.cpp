@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "tools/ClapBridge.h"
 #include "tools/FormatBridge.h"
 
 namespace velda::tool {
@@ -16,6 +17,7 @@ struct BridgeEntry {
 
 // One row per format.
 const BridgeEntry kBridges[] = {
+    {".clap", &ClapBridge::open},
     {nullptr, nullptr},
 };
 

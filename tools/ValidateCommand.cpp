@@ -47,6 +47,7 @@ int run(int argc, char** argv)
         validateInstances(v);
         validateCompanions(v, companions);
         validateAllocations(v);
+        validateClap(v);
         validateEditor(v);
         v.printSummary();
         failures += v.failures();

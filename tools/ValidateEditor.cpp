@@ -2,6 +2,7 @@
 // with the editor open, and editor opcodes while it is closed.
 #include "platform/OffscreenParent.h"
 #include "tools/AllocationCounter.h"
+#include "tools/ClapBridge.h"
 #include "tools/EditorSession.h"
 #include "tools/ValidationAudio.h"
 #include "tools/ValidationChecks.h"
@@ -45,6 +46,10 @@ void validateEditor(Validator& v)
         auto probe = v.load();
         if (!(probe->effect()->flags & effFlagsHasEditor)) {
             v.check("editor", [] { return CheckResult::skip("the plug-in has no editor"); });
+            return;
+        }
+        if (ClapBridge* clap = ClapBridge::of(probe->effect()); clap && !clap->takesOffscreenParent()) {
+            v.check("editor", [] { return CheckResult::skip("a CLAP editor of another maker needs a real window"); });
             return;
         }
     }

@@ -17,6 +17,7 @@ void validateInstances(Validator& v);
 void validateNonFinite(Validator& v);
 void validateEditor(Validator& v);
 void validateAllocations(Validator& v);
+void validateClap(Validator& v);  // CLAP plug-ins only
 void validateCompanions(Validator& v, const std::vector<std::string>& companions);
 
 }  // namespace velda::tool
