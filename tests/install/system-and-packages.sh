@@ -2,8 +2,8 @@
 # The checks that need root and change the system, on the built trees (scripts/test.sh runs them):
 # - scripts/install.sh --system: every plug-in in /usr/local/lib, where Ardour looks by default,
 #   and found there by Ardour's scanners (LV2 bundles by lv2ls); uninstall leaves nothing;
-# - the Debian package: its paths, lintian without errors, dpkg -i, a plug-in loaded from /usr/lib
-#   with the vendor version of VERSION and its editor drawn, dpkg -r leaves nothing;
+# - the Debian package: its paths, lintian without errors, dpkg -i, the plug-ins loaded from /usr/lib
+#   (one with the vendor version of VERSION and its editor drawn), dpkg -r leaves nothing;
 # - the Windows archive: every DLL, CLAP module and VST3 bundle in its folder, and the read-me.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -76,7 +76,7 @@ else
   system_install=0
   expect_none_left /usr/local/lib ""
   [ ! -e /usr/local/share/velda-plugins ] || fail "uninstall left /usr/local/share/velda-plugins"
-  echo "  $(plugins_of "$linux" | wc -l) plug-ins installed, found by Ardour's scanners, removed"
+  echo "  $(plugins_of "$linux" | wc -l) plug-ins installed (VST 2.4 and VST3 ones found by Ardour's scanners), removed"
 fi
 
 echo "== Debian package and Windows archive"
@@ -104,8 +104,15 @@ if dpkg -s velda-plugins >/dev/null 2>&1; then
 else
   package_install=1
   $SUDO dpkg -i "$deb" > /dev/null
+  # Every stripped plug-in loads: each VST 2.4 library, and each of another format that the velda
+  # tool loads from the build tree.
+  for item in $(plugins_of "$linux"); do
+    target=/usr/lib/$(folder_of "$item")/$(basename "$item")
+    if [ "$(folder_of "$item")" != vst ] && ! "$velda" info "$item" >/dev/null 2>&1; then continue; fi
+    XDG_CONFIG_HOME=$work "$velda" info "$target" >/dev/null || fail "velda info $target"
+  done
   library=$(find /usr/lib/vst -name 'Velda*.so' | sort | head -n 1)
-  info=$("$velda" info "$library") || fail "velda info $library"
+  info=$(XDG_CONFIG_HOME=$work "$velda" info "$library") || fail "velda info $library"
   grep -qx "vendor version  $(vendor_version_of "$version")" <<< "$info" || fail "$library: vendor version is not that of $version"
   XDG_CONFIG_HOME=$work "$velda" screenshot "$library" "$work/editor.png" > /dev/null || fail "no editor from $library"
   scan_installed /usr/lib/vst /usr/lib/vst3
@@ -113,7 +120,7 @@ else
   $SUDO dpkg -r velda-plugins > /dev/null
   package_install=0
   expect_none_left /usr/lib ""
-  echo "  installed, $(basename "$library") loaded from /usr/lib/vst, removed"
+  echo "  installed, every plug-in loaded from /usr/lib, removed"
 fi
 
 name=velda-plugins-$version-windows-x64
