@@ -9,6 +9,7 @@
 #include "emberline2/dsp/VeldaMath.h"
 #include "shell/AEffEditor.h"
 #include "shell/PreferenceStore.h"
+#include "VeldaVersion.h"
 
 using namespace vst;
 using namespace velda::cindermote;
@@ -441,6 +442,8 @@ bool Cindermote::getEffectName(char* name)
     copyText(name, kEffectName, kVstMaxEffectNameLen);
     return true;
 }
+
+vst::VstInt32 Cindermote::getVendorVersion() { return velda::kVendorVersion; }
 
 bool Cindermote::getVendorString(char* text)
 {

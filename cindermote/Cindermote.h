@@ -41,7 +41,7 @@ public:
     bool getEffectName(char* name) override;
     bool getVendorString(char* text) override;
     bool getProductString(char* text) override;
-    vst::VstInt32 getVendorVersion() override { return 2510; }
+    vst::VstInt32 getVendorVersion() override;
     vst::VstPlugCategory getPlugCategory() override { return vst::kPlugCategMastering; }
 
     // Meter values and over flags for the editor (read and cleared without locks).

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "VeldaVersion.h"
+
 // Table rows name only the fields they use; the others keep their defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
@@ -88,7 +90,7 @@ constexpr ControlSpec kControls[] = {
     settingsKnob("PPM Return", {261, 215, 299, 252}, 26, 0.72365f, "PPM RETURN", {255, 253, 305, 265},
                  Formatter::milliseconds),
     settingsKnob("OverIndic", {61, 293, 99, 330}, 27, 2.0f / 9.0f, "OVER SAMPLES", {65, 331, 95, 343}, Formatter::integer),
-    {.name = "version", .kind = ControlKind::label, .page = Page::settings, .rect = {293, 45, 329, 55}, .text = "v2.5.1"},
+    {.name = "version", .kind = ControlKind::label, .page = Page::settings, .rect = {293, 45, 329, 55}, .text = kVersionLabel},
     {.name = "back to main page", .kind = ControlKind::pageSwitch, .page = Page::settings, .rect = {110, 36, 338, 134},
      .tag = 61, .engraving = "BACK TO MAIN PAGE", .engravingAt = {224, 126}},
 };

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "VeldaVersion.h"
+
 // Table rows name only the fields they use; the others keep their defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
@@ -113,7 +115,7 @@ constexpr ControlSpec kControls[] = {
     {.name = "knob mode", .kind = ControlKind::verticalSwitch, .page = Page::settings, .rect = {375, 389, 390, 418},
      .tag = 54, .bitmap = 19033, .images = 2, .imageHeight = 29, .positions = 2, .defaultValue = 1.0f, .engraving = "KNOBS",
      .engravingAt = {382, 383}},
-    {.name = "version", .kind = ControlKind::label, .page = Page::settings, .rect = {300, 45, 329, 55}, .text = "v2.5.1"},
+    {.name = "version", .kind = ControlKind::label, .page = Page::settings, .rect = {300, 45, 329, 55}, .text = kVersionLabel},
     {.name = "back to main page", .kind = ControlKind::pageSwitch, .page = Page::settings, .rect = {110, 36, 338, 134},
      .tag = 61, .engraving = "BACK TO MAIN PAGE", .engravingAt = {224, 126}},
 };

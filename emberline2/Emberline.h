@@ -38,7 +38,7 @@ public:
     bool getEffectName(char* name) override;
     bool getVendorString(char* text) override;
     bool getProductString(char* text) override;
-    vst::VstInt32 getVendorVersion() override { return velda::kVendorVersion; }
+    vst::VstInt32 getVendorVersion() override;
     vst::VstPlugCategory getPlugCategory() override { return vst::kPlugCategMastering; }
     bool setSpeakerArrangement(vst::VstSpeakerArrangement*, vst::VstSpeakerArrangement*) override { return false; }
 

@@ -3,6 +3,7 @@
 
 #include "controls/ValueFormat.h"
 #include "emberline2/Emberline.h"
+#include "VeldaVersion.h"
 
 using namespace vst;
 using velda::ParameterRole;
@@ -118,6 +119,8 @@ bool Emberline::getEffectName(char* name)
     copyText(name, layout.effectName);
     return true;
 }
+
+VstInt32 Emberline::getVendorVersion() { return velda::kVendorVersion; }
 
 bool Emberline::getVendorString(char* text)
 {

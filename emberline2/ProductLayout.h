@@ -92,7 +92,6 @@ struct ProductLayout {
 inline constexpr int kMaxParameterRows = 48;
 inline constexpr int kPreferenceCount = 6;
 inline constexpr const char* kVendorString = "velda-acoustics.com";
-inline constexpr vst::VstInt32 kVendorVersion = 2510;
 
 // The six hidden preference rows, shared by both products in this order.
 extern const ParameterRow kPreferenceRows[kPreferenceCount];

@@ -10,6 +10,7 @@ packages=(
   lsp-plugins-vst zam-plugins
   qtractor
   lv2-dev liblilv-dev lilv-utils sordi jalv jackd2 ardour
+  dpkg-dev lintian zip unzip
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -33,4 +33,7 @@ done
 for p in build/linux/plugins/*.clap; do build/linux/tools/velda validate "$p" --strictness 10 | tail -n 1; done
 for p in build/windows/plugins/*.clap; do wine build/windows/tools/velda.exe validate "$p" --strictness 10 | tail -n 1; done
 
+echo "== System install, Debian package, Windows archive"
+tests/install/system-and-packages.sh
+
 if [ -x scripts/test-extra.sh ]; then scripts/test-extra.sh; fi
