@@ -4,6 +4,8 @@
 
 namespace velda::tool {
 
+std::unique_ptr<FormatBridge> openVst3Bridge(const std::string& path, vst::audioMasterCallback host, std::string& error);
+
 namespace {
 
 using Opener = std::unique_ptr<FormatBridge> (*)(const std::string& path, vst::audioMasterCallback host,
@@ -16,6 +18,7 @@ struct BridgeEntry {
 
 // One row per format.
 const BridgeEntry kBridges[] = {
+    {".vst3", &openVst3Bridge},
     {nullptr, nullptr},
 };
 

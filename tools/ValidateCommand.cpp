@@ -48,6 +48,7 @@ int run(int argc, char** argv)
         validateCompanions(v, companions);
         validateAllocations(v);
         validateEditor(v);
+        if (path.ends_with(".vst3") || path.ends_with(".vst3/")) validateVst3(v);
         v.printSummary();
         failures += v.failures();
     }

@@ -18,5 +18,6 @@ void validateNonFinite(Validator& v);
 void validateEditor(Validator& v);
 void validateAllocations(Validator& v);
 void validateCompanions(Validator& v, const std::vector<std::string>& companions);
+void validateVst3(Validator& v);  // VST3 bundles only
 
 }  // namespace velda::tool

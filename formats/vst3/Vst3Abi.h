@@ -81,6 +81,17 @@ constexpr Uid makeUid(uint32_t w1, uint32_t w2, uint32_t w3, uint32_t w4)
     return id;
 }
 
+// The four words of an id, as makeUid took them.
+inline void uidWords(const Uid& id, uint32_t words[4])
+{
+    const auto byte = [&](int i) { return (uint32_t)(uint8_t)id.bytes[i]; };
+    for (int w = 0; w < 4; ++w) words[w] = byte(4 * w) << 24 | byte(4 * w + 1) << 16 | byte(4 * w + 2) << 8 | byte(4 * w + 3);
+#ifdef _WIN32
+    words[0] = byte(3) << 24 | byte(2) << 16 | byte(1) << 8 | byte(0);
+    words[1] = byte(5) << 24 | byte(4) << 16 | byte(7) << 8 | byte(6);
+#endif
+}
+
 // Interface ids (checked against third-party plug-ins and hosts built with the official headers).
 inline constexpr Uid kFUnknownIid = makeUid(0x00000000, 0x00000000, 0xC0000000, 0x00000046);
 inline constexpr Uid kIPluginBaseIid = makeUid(0x22888DDB, 0x156E45AE, 0x8358B348, 0x08190625);

@@ -1,6 +1,7 @@
 // The processor side: buses, setup, and process() with the host's parameter queues applied at
 // their sample offsets by cutting the block there.
 #include <algorithm>
+#include <cmath>
 
 #include "formats/vst3/Vst3Effect.h"
 
@@ -77,8 +78,12 @@ ParamValue Vst3Effect::valueForProgram(int program)
 
 void Vst3Effect::applyChange(ParamID id, ParamValue value)
 {
+    if (!std::isfinite(value)) return;  // as the VST 2.4 face ignores them
     if (isParameter(id)) {
-        effect->setParameter((int)id, effectValue(id, value));
+        // The host gives a value to the controller and to the processor; the effect is one, so
+        // the second arrival of a value is no change (a repeated Process would clear the buffers).
+        const float v = effectValue(id, value);
+        if (effect->getParameter((int)id) != v) effect->setParameter((int)id, v);
     } else if (id == kProgramParameterId) {
         const int program = programForValue(value);
         if (program != effect->currentProgram()) effect->selectProgram(program);
