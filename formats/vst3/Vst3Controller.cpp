@@ -111,6 +111,7 @@ ParamValue Vst3Effect::getParamNormalized(ParamID id)
 tresult Vst3Effect::setParamNormalized(ParamID id, ParamValue value)
 {
     if (!isParameter(id) && id != kProgramParameterId) return kInvalidArgument;
+    ChangingCall call(*this);
     applyChange(id, value);
     return kResultOk;
 }

@@ -124,6 +124,7 @@ tresult Vst3Effect::readComponentState(IBStream* state)
     std::vector<uint8_t> chunk;
     // One byte more than the chunk holds, so that a longer stream is seen and refused.
     if (!readStream(state, chunk, effect->getState().size() + 1)) return kResultFalse;
+    ChangingCall call(*this);
     return effect->setState(chunk.data(), chunk.size()) ? kResultOk : kResultFalse;
 }
 
@@ -134,6 +135,7 @@ tresult Vst3Effect::setComponentState(IBStream* state)
     std::vector<uint8_t> chunk;
     if (!readStream(state, chunk, effect->getState().size() + 1)) return kResultFalse;
     if (chunk == effect->getState()) return kResultOk;
+    ChangingCall call(*this);
     return effect->setState(chunk.data(), chunk.size()) ? kResultOk : kResultFalse;
 }
 
@@ -152,7 +154,7 @@ tresult Vst3Effect::setComponentHandler(IComponentHandler* newHandler)
 
 void Vst3Effect::restart(int32 flags)
 {
-    if (audioThread || !handler) {
+    if (audioThread || changingCalls > 0 || !handler) {
         pendingRestarts |= flags;
         return;
     }

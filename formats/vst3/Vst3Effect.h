@@ -143,6 +143,11 @@ private:
     template <typename Sample>
     void render(ProcessData& data, Sample** inputs, Sample** outputs);
     void restart(int32 flags);
+    struct ChangingCall {
+        explicit ChangingCall(Vst3Effect& e) : effect(e) { ++effect.changingCalls; }
+        ~ChangingCall() { --effect.changingCalls; }
+        Vst3Effect& effect;
+    };
 
     std::atomic<uint32> references{1};
     std::unique_ptr<formats::HostedEffect> effect;
@@ -154,6 +159,9 @@ private:
     int maxBlock = 1024;
     std::vector<int32> queueCursors;  // sized once, so processing never allocates
     int reportedLatency = -1;         // the latency the host was last told
+    // Inside a host call that changes values (a program, a state): the host knows of the change,
+    // and some hosts hold a lock there that restartComponent would wait for.
+    int changingCalls = 0;
     // True on a thread inside process(): the host's handler is not called from there.
     static thread_local bool audioThread;
     std::atomic<int32> pendingRestarts{0};
