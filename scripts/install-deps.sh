@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsndfile1-dev libstb-dev fonts-liberation2 libcairo2-dev libx11-dev
   xvfb xauth clang libclang-rt-14-dev valgrind
-  lsp-plugins-vst zam-plugins
+  lsp-plugins-vst zam-plugins ardour
 )
 missing=()
 for p in "${packages[@]}"; do
