@@ -6,6 +6,13 @@
 #include <cstring>
 #include <mutex>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include "formats/vst3/Vst3Text.h"
 #include "platform/OffscreenParent.h"
 #include "tools/FormatBridge.h"
@@ -49,6 +56,23 @@ int32 uniqueIdOf(const Uid& classId)
     uint32_t hash = 2166136261u;
     for (char c : classId.bytes) hash = (hash ^ (uint8_t)c) * 16777619u;
     return (int32)hash;
+}
+
+// True for a VeldaOffscreenParent record; window handles and X11 window numbers are numbers, not
+// addresses of readable memory.
+bool isOffscreenParent(void* parent)
+{
+    if (!parent || (uintptr_t(parent) & 7) != 0) return false;
+#ifdef _WIN32
+    if (IsWindow(static_cast<HWND>(parent))) return false;
+    MEMORY_BASIC_INFORMATION info{};
+    if (!VirtualQuery(parent, &info, sizeof info) || info.State != MEM_COMMIT || (info.Protect & (PAGE_NOACCESS | PAGE_GUARD)))
+        return false;
+#else
+    const uintptr_t page = (uintptr_t)sysconf(_SC_PAGESIZE);
+    if (msync(reinterpret_cast<void*>(uintptr_t(parent) & ~(page - 1)), page, MS_ASYNC) != 0) return false;
+#endif
+    return static_cast<const VeldaOffscreenParent*>(parent)->magic == VELDA_OFFSCREEN_MAGIC;
 }
 
 void copyText(void* ptr, const std::string& text, size_t capacity)
@@ -345,8 +369,7 @@ bool Vst3Bridge::openView(void* parent)
 {
     if (viewAttached || !instance->controller) return false;
     // The offscreen parent is the Velda editors' own convention; other views need a real window.
-    const auto* offscreen = static_cast<const VeldaOffscreenParent*>(parent);
-    if (offscreen && offscreen->magic == VELDA_OFFSCREEN_MAGIC && entry.vendor != kOwnVendor) return false;
+    if (entry.vendor != kOwnVendor && isOffscreenParent(parent)) return false;
     if (!view) view = instance->controller->createView("editor");
     if (!view) return false;
 #ifdef _WIN32
