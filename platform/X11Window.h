@@ -19,6 +19,8 @@ public:
     bool mouseState(double& x, double& y, uint32_t& buttons) override;
     bool runFileDialog(FileDialogRequest& request) override;
     void* nativeHandle() const override;
+    // The connection of the open window whose parent is `parent`, or -1.
+    static int eventDescriptorFor(uintptr_t parent);
 
 private:
     struct Connection;

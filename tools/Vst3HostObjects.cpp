@@ -224,10 +224,7 @@ tresult PlugFrame::unregisterTimer(ITimerHandler* handler)
 
 void PlugFrame::idle()
 {
-    // Copies: a handler may unregister itself.
-    const std::vector<ITimerHandler*> dueTimers = timers;
-    for (ITimerHandler* timer : dueTimers)
-        if (std::find(timers.begin(), timers.end(), timer) != timers.end()) timer->onTimer();
+    // Copies: a handler may unregister itself. Readable descriptors first, as a run loop wakes.
 #ifndef _WIN32
     const auto watched = handlers;
     for (const auto& [handler, fd] : watched) {
@@ -236,6 +233,9 @@ void PlugFrame::idle()
             handler->onFDIsSet(fd);
     }
 #endif
+    const std::vector<ITimerHandler*> dueTimers = timers;
+    for (ITimerHandler* timer : dueTimers)
+        if (std::find(timers.begin(), timers.end(), timer) != timers.end()) timer->onTimer();
 }
 
 }  // namespace velda::tool::vst3host

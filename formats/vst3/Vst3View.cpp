@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "formats/vst3/Vst3Effect.h"
+#include "platform/PlatformWindow.h"
 
 namespace velda::vst3 {
 
@@ -34,6 +35,8 @@ tresult Vst3View::queryInterface(const TUID iid, void** object)
         found = static_cast<IPlugViewContentScaleSupport*>(this);
     else if (kITimerHandlerIid.matches(iid))
         found = static_cast<ITimerHandler*>(this);
+    else if (kIEventHandlerIid.matches(iid))
+        found = static_cast<IEventHandler*>(this);
     *object = found;
     if (!found) return kNoInterface;
     addRef();
@@ -61,8 +64,11 @@ tresult Vst3View::attached(void* parent, FIDString type)
     open = true;
 #ifndef _WIN32
     // The X11 editor reads its input when idled; without the host's run loop it only draws.
-    if (frame && frame->queryInterface(kIRunLoopIid.bytes, (void**)&runLoop) == kResultOk && runLoop)
+    if (frame && frame->queryInterface(kIRunLoopIid.bytes, (void**)&runLoop) == kResultOk && runLoop) {
         runLoop->registerTimer(this, kIdlePeriodMs);
+        const int descriptor = platform::eventDescriptorFor(parent);
+        watching = descriptor >= 0 && runLoop->registerEventHandler(this, descriptor) == kResultOk;
+    }
 #endif
     return kResultOk;
 }
@@ -71,6 +77,8 @@ tresult Vst3View::removed()
 {
     if (!open) return kResultFalse;
     if (runLoop) {
+        if (watching) runLoop->unregisterEventHandler(this);
+        watching = false;
         runLoop->unregisterTimer(this);
         runLoop->release();
         runLoop = nullptr;
@@ -83,6 +91,11 @@ tresult Vst3View::removed()
 void Vst3View::onTimer()
 {
     effect.sendPendingRestarts();
+    if (open) effect.hosted().idleEditor();
+}
+
+void Vst3View::onFDIsSet(int)
+{
     if (open) effect.hosted().idleEditor();
 }
 

@@ -1,5 +1,5 @@
 // The editor of the effect as a VST3 view of fixed size: embedded in the host's X11 window on Linux
-// (idled by a timer of the host's run loop) and in its HWND on Windows (which idles itself). The
+// (idled by a timer of the host's run loop and when its display connection has input) and in its HWND on Windows (which idles itself). The
 // content scale is refused: the editor draws at one size only.
 #pragma once
 #include <atomic>
@@ -10,7 +10,10 @@ namespace velda::vst3 {
 
 class Vst3Effect;
 
-class Vst3View final : public IPlugView, public IPlugViewContentScaleSupport, public ITimerHandler {
+class Vst3View final : public IPlugView,
+                       public IPlugViewContentScaleSupport,
+                       public ITimerHandler,
+                       public IEventHandler {
 public:
     explicit Vst3View(Vst3Effect& owner);  // one reference; holds one on the effect
 
@@ -33,6 +36,7 @@ public:
 
     tresult VELDA_VST3_API setContentScaleFactor(float factor) override;
     void VELDA_VST3_API onTimer() override;
+    void VELDA_VST3_API onFDIsSet(int fd) override;
 
     static constexpr uint64 kIdlePeriodMs = 20;
 
@@ -44,6 +48,7 @@ private:
     Vst3Effect& effect;
     IPlugFrame* frame = nullptr;
     IRunLoop* runLoop = nullptr;
+    bool watching = false;  // the editor's connection registered with the run loop
     bool open = false;
 };
 
