@@ -186,7 +186,11 @@ void Vst3Effect::latencyChanged()
 {
     if (reportedLatency >= 0 && effect->latency() != reportedLatency) restart(kLatencyChanged);
 }
-void Vst3Effect::displayChanged() { restart(kParamValuesChanged); }
+void Vst3Effect::displayChanged()
+{
+    reportValues = true;
+    restart(kParamValuesChanged);
+}
 
 IPlugView* Vst3Effect::createView(FIDString name)
 {

@@ -140,6 +140,7 @@ private:
     int programForValue(ParamValue value);
     ParamValue valueForProgram(int program);
     void applyChange(ParamID id, ParamValue value);
+    void reportAllValues(IParameterChanges* changes);
     template <typename Sample>
     void render(ProcessData& data, Sample** inputs, Sample** outputs);
     void restart(int32 flags);
@@ -165,6 +166,9 @@ private:
     // True on a thread inside process(): the host's handler is not called from there.
     static thread_local bool audioThread;
     std::atomic<int32> pendingRestarts{0};
+    // The values changed all at once (a program, a state): the next process call reports them
+    // to the host as output parameter changes, which hosts take on whatever thread changed them.
+    std::atomic<bool> reportValues{false};
 };
 
 }  // namespace velda::vst3

@@ -90,6 +90,16 @@ void Vst3Effect::applyChange(ParamID id, ParamValue value)
     }
 }
 
+void Vst3Effect::reportAllValues(IParameterChanges* changes)
+{
+    const auto report = [&](ParamID id, ParamValue value) {
+        int32 index = 0;
+        if (IParamValueQueue* queue = changes->addParameterData(id, index)) queue->addPoint(0, value, index);
+    };
+    for (int i = 0; i < effect->parameterCount(); ++i) report((ParamID)i, hostValue((ParamID)i, effect->getParameter(i)));
+    report(kProgramParameterId, valueForProgram(effect->currentProgram()));
+}
+
 template <typename Sample>
 void Vst3Effect::render(ProcessData& data, Sample** inputs, Sample** outputs)
 {
@@ -150,6 +160,7 @@ tresult Vst3Effect::process(ProcessData& data)
         render<float>(data, data.inputs[0].channelBuffers32, data.outputs[0].channelBuffers32);
     }
     if (audio) data.outputs[0].silenceFlags = 0;
+    if (data.outputParameterChanges && reportValues.exchange(false)) reportAllValues(data.outputParameterChanges);
     audioThread = false;
     return kResultOk;
 }

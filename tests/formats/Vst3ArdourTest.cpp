@@ -1,6 +1,6 @@
 // A real host: Ardour's VST3 scanner indexes each bundle, and its headless Lua session loads the
 // effect on a track (name, parameter count, latency as the VST 2.4 build reports it), switches a
-// factory program, saves the session and restores the state from it.
+// factory program (and shows its values), saves the session and restores the state from it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -108,6 +108,8 @@ TEST_F(Vst3InArdour, ScansLoadsSwitchesProgramsAndRecallsEachProduct)
                                                      std::to_string(p.parameters) + " " + vst24Latency(p.file))
             << output;
         EXPECT_EQ(line(output, "result preset"), "result preset loaded") << output;
+        const std::string switched = line(output, "result switched");
+        EXPECT_EQ(switched.substr(0, switched.rfind(" table:")), std::string("result switched ") + p.checkValue) << output;
         // The last value is followed by the table Ardour answers beside it.
         const std::string restored = line(output, "result restored");
         EXPECT_EQ(restored.substr(0, restored.rfind(" table:")),

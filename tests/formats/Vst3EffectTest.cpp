@@ -327,8 +327,23 @@ TEST(Vst3Effect, ProgramListOfTheRootUnitSwitchesTheFactoryPrograms)
     ASSERT_EQ(fx.controller->setParamNormalized(kProgram, 13.0 / (kPrograms - 1)), kResultOk);
     EXPECT_EQ(fx.controller->getParamNormalized(kProgram), 13.0 / (kPrograms - 1));
     EXPECT_EQ(fx.controller->getParamNormalized(1), 1.0);  // "MultiBandLimiter Slow" is three-band
-    // The host switched the program itself: no restart from inside its call.
+    // The host switched the program itself: no restart from inside its call; the next process
+    // call reports the new values instead.
     EXPECT_TRUE(fx.restarts.empty());
+    fx.activate();
+    ParameterChanges none(1), reported(kParameters + 2);
+    ProcessData data{};
+    data.inputParameterChanges = &none;
+    data.outputParameterChanges = &reported;
+    ASSERT_EQ(fx.processor->process(data), kResultOk);
+    ASSERT_EQ(reported.getParameterCount(), kParameters + 1);
+    int32 offset = -1;
+    ParamValue mode = 0.0;
+    ASSERT_EQ(reported.getParameterData(1)->getPoint(0, offset, mode), kResultOk);
+    EXPECT_EQ(mode, 1.0);
+    reported.clear();
+    fx.processor->process(data);
+    EXPECT_EQ(reported.getParameterCount(), 0);  // once only
     ParamValue value = 0.0;
     String128 typed = {};
     toString16("MultiBandLimiter Slow", typed);
