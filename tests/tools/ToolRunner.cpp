@@ -6,8 +6,11 @@
 #include <iterator>
 #include <stdexcept>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace velda::test {
@@ -65,9 +68,22 @@ bool fileExists(const std::string& path)
     return fs::is_regular_file(path, ec);
 }
 
+namespace {
+long processId()
+{
+#ifdef _WIN32
+    return (long)_getpid();
+#else
+    return (long)getpid();
+#endif
+}
+}  // namespace
+
 ToolResult runVelda(const std::vector<std::string>& arguments)
 {
-    fs::path log = fs::temp_directory_path() / ("velda-tool-output-" + std::to_string(std::rand()) + ".txt");
+    // The process id keeps test programs that run at once (ctest -j) out of each other's logs.
+    fs::path log = fs::temp_directory_path() /
+                   ("velda-tool-output-" + std::to_string(processId()) + "-" + std::to_string(std::rand()) + ".txt");
     std::string command = inQuotes(veldaExecutable());
     for (const std::string& argument : arguments) command += " " + inQuotes(argument);
     command += " > " + inQuotes(nativePath(log)) + " 2>&1";
