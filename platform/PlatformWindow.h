@@ -122,6 +122,10 @@ public:
     virtual void* nativeHandle() const = 0;
 };
 
+// The file descriptor whose input the editor window in `parent` waits for (its X11 connection), for
+// hosts that watch descriptors in their run loop; -1 where there is none.
+int eventDescriptorFor(void* parent);
+
 // Dispatches one pending paint message of the calling thread's windows, if the platform has such.
 void dispatchOnePendingPaint();
 

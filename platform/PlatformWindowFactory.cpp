@@ -70,4 +70,13 @@ std::unique_ptr<PlatformWindow> PlatformWindow::create(void* parent, int32_t wid
 void dispatchOnePendingPaint() {}
 #endif
 
+int eventDescriptorFor(void* parent)
+{
+#if defined(VELDA_HAVE_X11)
+    return X11Window::eventDescriptorFor(reinterpret_cast<uintptr_t>(parent));
+#else
+    return -1;
+#endif
+}
+
 }  // namespace velda::platform

@@ -110,6 +110,11 @@ int shiftOf(unsigned long mask)
 }
 }  // namespace
 
+namespace {
+// Open windows by their parent, with their connection's descriptor (UI thread only).
+std::vector<std::pair<uintptr_t, int>> openWindows;
+}  // namespace
+
 std::unique_ptr<PlatformWindow> X11Window::create(uintptr_t parent, int32_t width, int32_t height, WindowEvents& events)
 {
     auto c = std::make_unique<Connection>();
@@ -128,6 +133,7 @@ std::unique_ptr<PlatformWindow> X11Window::create(uintptr_t parent, int32_t widt
     c->gc = XCreateGC(c->display, c->window, 0, nullptr);
     XMapWindow(c->display, c->window);
     XSync(c->display, False);  // the window exists for every client once open returns
+    openWindows.emplace_back(parent, ConnectionNumber(c->display));
     return std::unique_ptr<PlatformWindow>(new X11Window(std::move(c), width, height, events));
 }
 
@@ -136,7 +142,18 @@ X11Window::X11Window(std::unique_ptr<Connection> c, int32_t w, int32_t h, Window
 {
 }
 
-X11Window::~X11Window() = default;
+X11Window::~X11Window()
+{
+    const int descriptor = ConnectionNumber(connection->display);
+    std::erase_if(openWindows, [&](const auto& entry) { return entry.second == descriptor; });
+}
+
+int X11Window::eventDescriptorFor(uintptr_t parent)
+{
+    for (const auto& [window, descriptor] : openWindows)
+        if (window == parent) return descriptor;
+    return -1;
+}
 
 void* X11Window::nativeHandle() const { return reinterpret_cast<void*>(uintptr_t(connection->window)); }
 

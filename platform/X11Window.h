@@ -20,6 +20,8 @@ public:
     // The desktop portal's dialog, when the session bus has one.
     std::unique_ptr<FileChoice> startFileChoice(const FileDialogRequest& request) override;
     void* nativeHandle() const override;
+    // The connection of the open window whose parent is `parent`, or -1.
+    static int eventDescriptorFor(uintptr_t parent);
 
 private:
     struct Connection;

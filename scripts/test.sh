@@ -35,5 +35,15 @@ for p in build/windows/plugins/*.clap; do wine build/windows/tools/velda.exe val
 
 echo "== System install, Debian package, Windows archive"
 tests/install/system-and-packages.sh
+# The VST3 bundles likewise; the Windows ones in one wine session.
+for p in build/linux/plugins/*.vst3; do
+  mapfile -t with < <(others "$p" build/linux/plugins/*.vst3)
+  build/linux/tools/velda validate "$p" --strictness 10 "${with[@]}" | tail -n 1
+done
+wineserver -p 60
+for p in build/windows/plugins/*.vst3; do
+  mapfile -t with < <(others "$p" build/windows/plugins/*.vst3)
+  wine build/windows/tools/velda.exe validate "$p" --strictness 10 "${with[@]}" | tail -n 1
+done
 
 if [ -x scripts/test-extra.sh ]; then scripts/test-extra.sh; fi

@@ -14,6 +14,7 @@ public:
     DynamicLibrary& operator=(const DynamicLibrary&) = delete;
 
     void* symbol(const char* name) const;
+    void* nativeHandle() const { return handle; }  // what dlopen / LoadLibraryW answered
 
 private:
     explicit DynamicLibrary(void* handle) : handle(handle) {}

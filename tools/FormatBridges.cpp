@@ -8,6 +8,7 @@ namespace velda::tool {
 #ifdef VELDA_LV2_BRIDGE
 std::unique_ptr<FormatBridge> openLv2Bridge(const std::string& path, vst::audioMasterCallback host, std::string& error);
 #endif
+std::unique_ptr<FormatBridge> openVst3Bridge(const std::string& path, vst::audioMasterCallback host, std::string& error);
 
 namespace {
 
@@ -25,6 +26,7 @@ const BridgeEntry kBridges[] = {
 #ifdef VELDA_LV2_BRIDGE
     {".lv2", openLv2Bridge},
 #endif
+    {".vst3", &openVst3Bridge},
     {nullptr, nullptr},
 };
 

@@ -52,6 +52,7 @@ int run(int argc, char** argv)
 #ifdef VELDA_LV2_BRIDGE
         if (isLv2Bundle(path)) validateLv2(v);
 #endif
+        if (path.ends_with(".vst3") || path.ends_with(".vst3/")) validateVst3(v);
         v.printSummary();
         failures += v.failures();
     }

@@ -22,5 +22,6 @@ void validateCompanions(Validator& v, const std::vector<std::string>& companions
 // LV2 bundles (folders named *.lv2): port description, presets, latency, the state interface.
 bool isLv2Bundle(const std::string& path);
 void validateLv2(Validator& v);
+void validateVst3(Validator& v);  // VST3 bundles only
 
 }  // namespace velda::tool

@@ -6,11 +6,11 @@
 #include <iterator>
 #include <stdexcept>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
-#else
-#include <process.h>
 #endif
 
 namespace velda::test {
