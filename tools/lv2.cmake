@@ -5,13 +5,13 @@ if(NOT WIN32)
   function(_velda_add_lv2_bridge)
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(VELDA_LILV REQUIRED IMPORTED_TARGET lilv-0)
-    target_sources(velda PRIVATE
+    target_sources(velda_plugin_host PRIVATE
       ${_velda_lv2_tool_dir}/Lv2Bridge.cpp
       ${_velda_lv2_tool_dir}/Lv2BridgeState.cpp
-      ${_velda_lv2_tool_dir}/Lv2BridgeEditor.cpp
-      ${_velda_lv2_tool_dir}/ValidateLv2.cpp)
-    target_compile_definitions(velda PRIVATE VELDA_LV2_BRIDGE)
-    target_link_libraries(velda PRIVATE PkgConfig::VELDA_LILV)
+      ${_velda_lv2_tool_dir}/Lv2BridgeEditor.cpp)
+    target_compile_definitions(velda_plugin_host PUBLIC VELDA_LV2_BRIDGE)
+    target_link_libraries(velda_plugin_host PUBLIC PkgConfig::VELDA_LILV)
+    target_sources(velda PRIVATE ${_velda_lv2_tool_dir}/ValidateLv2.cpp)
   endfunction()
   cmake_language(DEFER CALL _velda_add_lv2_bridge)
 endif()

@@ -1,10 +1,15 @@
+# The host side shared by velda and the tests that load plug-ins: a VST 2.4 library through its entry
+# point, a further format through its bridge (the bridges add their sources from their own parts).
+add_library(velda_plugin_host STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/DynamicLibrary.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PluginHost.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FormatBridges.cpp)
+target_link_libraries(velda_plugin_host PUBLIC ${CMAKE_DL_LIBS})
+
 # The velda host tool: loads any VST 2.4 library through its entry point; never links plug-in code.
 # Further commands join with target_sources(velda PRIVATE ...) from their own .cmake files.
 add_executable(velda
   ${CMAKE_CURRENT_LIST_DIR}/main.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/DynamicLibrary.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/PluginHost.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FormatBridges.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommandSupport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProgramSelector.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PluginSetup.cpp
@@ -30,6 +35,7 @@ add_executable(velda
   ${CMAKE_CURRENT_LIST_DIR}/ValidateCommand.cpp)
 # stb (header only, also for the cross build); a system folder keeps its warnings out.
 target_include_directories(velda SYSTEM PRIVATE /usr/include/stb)
+target_link_libraries(velda PRIVATE velda_plugin_host)
 set_target_properties(velda PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELDA_OUTPUT_TOOLS})
 if(WIN32)
   # No libsndfile for the cross build: WAV only.

@@ -2,10 +2,8 @@
 # through its bridge): identical output for every factory program, automation at its sample.
 velda_add_test(format_clap_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ClapEquivalenceTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ClapParametersTest.cpp
-    ${CMAKE_SOURCE_DIR}/tools/PluginHost.cpp ${CMAKE_SOURCE_DIR}/tools/DynamicLibrary.cpp
-    ${CMAKE_SOURCE_DIR}/tools/FormatBridges.cpp ${CMAKE_SOURCE_DIR}/tools/ClapBridge.cpp
-    ${CMAKE_SOURCE_DIR}/tools/ClapBridgeDispatch.cpp ${CMAKE_SOURCE_DIR}/tools/ClapBridgeHost.cpp
-    ${CMAKE_SOURCE_DIR}/tools/ProgramSelector.cpp ${CMAKE_SOURCE_DIR}/tools/CommandSupport.cpp)
+    ${CMAKE_SOURCE_DIR}/tools/ProgramSelector.cpp ${CMAKE_SOURCE_DIR}/tools/CommandSupport.cpp
+  LIBRARIES velda_plugin_host)
 target_include_directories(format_clap_tests PRIVATE ${CMAKE_SOURCE_DIR})
 if(NOT WIN32)
   target_link_libraries(format_clap_tests PRIVATE ${CMAKE_DL_LIBS})
@@ -22,11 +20,8 @@ if(NOT WIN32)
   find_program(VELDA_XVFB_RUN xvfb-run)
   if(X11_FOUND AND VELDA_XVFB_RUN)
     velda_add_test(format_clap_editor_x11
-      SOURCES ${CMAKE_CURRENT_LIST_DIR}/ClapEditorX11Test.cpp ${CMAKE_SOURCE_DIR}/tools/PluginHost.cpp
-        ${CMAKE_SOURCE_DIR}/tools/DynamicLibrary.cpp ${CMAKE_SOURCE_DIR}/tools/FormatBridges.cpp
-        ${CMAKE_SOURCE_DIR}/tools/ClapBridge.cpp ${CMAKE_SOURCE_DIR}/tools/ClapBridgeDispatch.cpp
-        ${CMAKE_SOURCE_DIR}/tools/ClapBridgeHost.cpp
-      LIBRARIES ${X11_LIBRARIES} ${CMAKE_DL_LIBS})
+      SOURCES ${CMAKE_CURRENT_LIST_DIR}/ClapEditorX11Test.cpp
+      LIBRARIES velda_plugin_host ${X11_LIBRARIES})
     target_include_directories(format_clap_editor_x11 PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
     add_dependencies(format_clap_editor_x11 emberline2_plugin_clap)
     set_property(TEST format_clap_editor_x11 PROPERTY ENVIRONMENT_MODIFICATION "DISPLAY=unset:")
