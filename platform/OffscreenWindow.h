@@ -16,6 +16,7 @@ public:
     void pumpEvents() override;
     bool mouseState(double& x, double& y, uint32_t& buttons) override;
     bool runFileDialog(FileDialogRequest& request) override;
+    void resize(int32_t width, int32_t height) override;
     void* nativeHandle() const override { return parent; }
 
 private:
@@ -25,6 +26,7 @@ private:
     WindowEvents& events;
     double mouseX = -1, mouseY = -1;
     uint32_t buttons = 0;
+    bool missedPresent = false;  // the host's buffer was too small for a present
 };
 
 }  // namespace velda::platform

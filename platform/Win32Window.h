@@ -23,6 +23,7 @@ public:
     std::unique_ptr<NativeTextEdit> openTextEdit(const TextEditRequest& request, NativeTextEditListener& listener) override;
     bool runFileDialog(FileDialogRequest& request) override;
     void* nativeHandle() const override { return hwnd; }
+    void resize(int32_t width, int32_t height) override;
 
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // The open edit box ended (Return, Escape or focus lost).

@@ -18,6 +18,9 @@ public:
     void pumpEvents() override;
     bool mouseState(double& x, double& y, uint32_t& buttons) override;
     bool runFileDialog(FileDialogRequest& request) override;
+    void resize(int32_t width, int32_t height) override;
+    // Xft.dpi of the default display over 96, or 1.
+    static double desktopScale();
     void* nativeHandle() const override;
 
 private:
