@@ -10,6 +10,7 @@
 #include "shell/EditorZoom.h"
 #include "shell/EditorZoomMenu.h"
 #include "toolkit/CBitmap.h"
+#include "toolkit/DecodedPictures.h"
 
 int32_t AEffGUIEditor::libraryKnobMode = velda::gui::kCircularMode;
 
@@ -19,6 +20,7 @@ AEffGUIEditor::AEffGUIEditor(AudioEffect* e) : AEffEditor(e)
     lastTicks = velda::platform::tickCount();
     ownsUiThread = velda::platform::initializeUiThread();
     userZoom = velda::readZoomPreference();
+    velda::gui::DecodedPictures::hold();
 }
 
 AEffGUIEditor::~AEffGUIEditor()
@@ -29,6 +31,7 @@ AEffGUIEditor::~AEffGUIEditor()
         frame = nullptr;
     }
     if (ownsUiThread) velda::platform::releaseUiThread();
+    velda::gui::DecodedPictures::release();
 }
 
 bool AEffGUIEditor::getRect(vst::ERect** r)

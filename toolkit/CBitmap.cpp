@@ -4,6 +4,7 @@
 
 #include "platform/ModuleResources.h"
 #include "toolkit/CDrawContext.h"
+#include "toolkit/DecodedPictures.h"
 
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
@@ -66,7 +67,7 @@ CBitmap::CBitmap(int32_t w, int32_t h)
     if (w > 0 && h > 0) {
         width = w;
         height = h;
-        pixels.assign(size_t(w) * h * 4, 0);
+        pixels = std::make_shared<std::vector<uint8_t>>(size_t(w) * h * 4, 0);
         baseState = SetState::loaded;
     }
 }
@@ -75,7 +76,8 @@ CBitmap* CBitmap::fromDib(const unsigned char* data, size_t size)
 {
     auto* bitmap = new CBitmap();
     bitmap->doubleState = SetState::missing;
-    if (decodeDib(data, size, bitmap->pixels, bitmap->width, bitmap->height)) bitmap->baseState = SetState::loaded;
+    bitmap->pixels = std::make_shared<std::vector<uint8_t>>();
+    if (decodeDib(data, size, *bitmap->pixels, bitmap->width, bitmap->height)) bitmap->baseState = SetState::loaded;
     return bitmap;
 }
 
@@ -83,7 +85,8 @@ CBitmap* CBitmap::fromPng(const unsigned char* data, size_t size)
 {
     auto* bitmap = new CBitmap();
     bitmap->doubleState = SetState::missing;
-    if (decodePng(data, size, bitmap->pixels, bitmap->width, bitmap->height)) bitmap->baseState = SetState::loaded;
+    bitmap->pixels = std::make_shared<std::vector<uint8_t>>();
+    if (decodePng(data, size, *bitmap->pixels, bitmap->width, bitmap->height)) bitmap->baseState = SetState::loaded;
     return bitmap;
 }
 
@@ -118,35 +121,41 @@ bool CBitmap::readSize(const unsigned char* data, size_t size)
     return true;
 }
 
+std::shared_ptr<std::vector<uint8_t>> CBitmap::loadSet(int scale) const
+{
+    const std::string key = (resourceName.empty() ? "#" + std::to_string(resourceId) : resourceName) + "@" +
+                            std::to_string(scale);
+    int32_t w = 0, h = 0;
+    auto set = DecodedPictures::find(key, w, h);
+    if (!set) {
+        const unsigned char* data = nullptr;
+        size_t size = 0;
+        set = std::make_shared<std::vector<uint8_t>>();
+        if (!findResource(scale, data, size) || !decode(data, size, *set, w, h)) return nullptr;
+        DecodedPictures::keep(key, set, w, h);
+    }
+    return w == scale * width && h == scale * height ? set : nullptr;
+}
+
 std::vector<uint8_t>& CBitmap::basePixels() const
 {
     if (baseState == SetState::unknown) {
-        const unsigned char* data = nullptr;
-        size_t size = 0;
-        int32_t w = 0, h = 0;
-        baseState = SetState::missing;
-        if (findResource(1, data, size) && decode(data, size, pixels, w, h) && w == width && h == height)
-            baseState = SetState::loaded;
+        pixels = loadSet(1);
+        baseState = pixels ? SetState::loaded : SetState::missing;
         // A picture that fails to decode draws as transparent rather than not at all.
-        if (baseState != SetState::loaded) pixels.assign(size_t(width) * height * 4, 0);
+        if (!pixels) pixels = std::make_shared<std::vector<uint8_t>>(size_t(width) * height * 4, 0);
     }
-    return pixels;
+    return *pixels;
 }
 
 CBitmap::Pixels CBitmap::pixelsFor(double scale) const
 {
     if (!isLoaded()) return {};
     if (scale > 1.0 && doubleState == SetState::unknown) {
-        const unsigned char* data = nullptr;
-        size_t size = 0;
-        int32_t w = 0, h = 0;
-        doubleState = SetState::missing;
-        if (findResource(2, data, size) && decode(data, size, pixels2x, w, h) && w == 2 * width && h == 2 * height)
-            doubleState = SetState::loaded;
-        else
-            pixels2x.clear();
+        pixels2x = loadSet(2);
+        doubleState = pixels2x ? SetState::loaded : SetState::missing;
     }
-    if (scale > 1.0 && doubleState == SetState::loaded) return {pixels2x.data(), 2 * width, 2 * height, 2};
+    if (scale > 1.0 && doubleState == SetState::loaded) return {pixels2x->data(), 2 * width, 2 * height, 2};
     return {basePixels().data(), width, height, 1};
 }
 

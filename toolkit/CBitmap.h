@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ public:
     int32_t getResourceId() const { return resourceId; }
 
     // Pixel (x, y) of the 1x set as bytes R, G, B, A.
+    // (Writing is for pictures made blank or from memory; resource pictures share their pixels.)
     const uint8_t* pixel(int32_t x, int32_t y) const { return &basePixels()[(size_t(y) * width + x) * 4]; }
     uint8_t* pixel(int32_t x, int32_t y) { return &basePixels()[(size_t(y) * width + x) * 4]; }
 
@@ -58,6 +60,8 @@ private:
     CBitmap() = default;
     std::vector<uint8_t>& basePixels() const;
     bool findResource(int scale, const unsigned char*& data, size_t& size) const;
+    // The resource set for a scale, decoded or shared; null when missing or not of the expected size.
+    std::shared_ptr<std::vector<uint8_t>> loadSet(int scale) const;
     bool readSize(const unsigned char* data, size_t size);
     void loadForScale();
     static bool decode(const unsigned char* data, size_t size, std::vector<uint8_t>& out, int32_t& w, int32_t& h);
@@ -69,9 +73,9 @@ private:
     int32_t resourceId = -1;
     std::string resourceName;  // for named resources
     enum class SetState : uint8_t { unknown, loaded, missing };
-    mutable std::vector<uint8_t> pixels;  // the 1x set
+    mutable std::shared_ptr<std::vector<uint8_t>> pixels;  // the 1x set
     mutable SetState baseState = SetState::unknown;
-    mutable std::vector<uint8_t> pixels2x;
+    mutable std::shared_ptr<std::vector<uint8_t>> pixels2x;
     mutable SetState doubleState = SetState::unknown;
 };
 
