@@ -8,7 +8,8 @@ struct EmbeddedResource {
     int id;                     // bitmap resource id; 0 for named resources
     const char* type;           // nullptr for bitmaps, else e.g. "PNG"
     const char* name;           // nullptr for bitmaps
-    const unsigned char* data;  // bitmaps: DIB without the file header
+    int scale;                  // the screen density the picture is drawn for: 1 or 2
+    const unsigned char* data;  // PNG file bytes
     size_t size;
 };
 

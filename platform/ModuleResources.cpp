@@ -20,6 +20,8 @@ namespace velda::platform {
 
 namespace {
 
+constexpr LPCSTR kScaledType = "PNG2X";
+
 HMODULE ownModule()
 {
     HMODULE module = nullptr;
@@ -62,6 +64,26 @@ bool findNamedResource(const char* type, const char* name, ResourceBytes& out)
     return lookup(name, type, out);
 }
 
+bool findScaledBitmapResource(int id, int scale, ResourceBytes& out)
+{
+    if (scale == 1) return findBitmapResource(id, out);
+    if (scale != 2 || id <= 0 || id > 0xffff) {
+        out = {nullptr, 0};
+        return false;
+    }
+    return lookup(MAKEINTRESOURCEA(id), kScaledType, out);
+}
+
+bool findScaledNamedResource(const char* type, const char* name, int scale, ResourceBytes& out)
+{
+    if (scale == 1) return findNamedResource(type, name, out);
+    if (scale != 2 || !type || !name) {
+        out = {nullptr, 0};
+        return false;
+    }
+    return lookup(name, kScaledType, out);
+}
+
 #else
 
 namespace {
@@ -79,27 +101,37 @@ bool found(const EmbeddedResource& entry, ResourceBytes& out)
 
 }  // namespace
 
-bool findBitmapResource(int id, ResourceBytes& out)
+bool findScaledBitmapResource(int id, int scale, ResourceBytes& out)
 {
     out = {nullptr, 0};
     const EmbeddedResourceTable* t = table();
     if (!t) return false;
-    for (size_t i = 0; i < t->count; ++i)
-        if (!t->entries[i].type && t->entries[i].id == id) return found(t->entries[i], out);
+    for (size_t i = 0; i < t->count; ++i) {
+        const EmbeddedResource& e = t->entries[i];
+        if (!e.type && e.id == id && e.scale == scale) return found(e, out);
+    }
     return false;
 }
 
 // Names and types compare without regard to case, as Windows compares them.
-bool findNamedResource(const char* type, const char* name, ResourceBytes& out)
+bool findScaledNamedResource(const char* type, const char* name, int scale, ResourceBytes& out)
 {
     out = {nullptr, 0};
     const EmbeddedResourceTable* t = table();
     if (!t || !type || !name) return false;
     for (size_t i = 0; i < t->count; ++i) {
         const EmbeddedResource& e = t->entries[i];
-        if (e.type && strcasecmp(e.type, type) == 0 && strcasecmp(e.name, name) == 0) return found(e, out);
+        if (e.type && e.scale == scale && strcasecmp(e.type, type) == 0 && strcasecmp(e.name, name) == 0)
+            return found(e, out);
     }
     return false;
+}
+
+bool findBitmapResource(int id, ResourceBytes& out) { return findScaledBitmapResource(id, 1, out); }
+
+bool findNamedResource(const char* type, const char* name, ResourceBytes& out)
+{
+    return findScaledNamedResource(type, name, 1, out);
 }
 
 #endif

@@ -15,4 +15,16 @@ bool findNamedResource(const char*, const char*, ResourceBytes& out)
     return false;
 }
 
+bool findScaledBitmapResource(int, int, ResourceBytes& out)
+{
+    out = {nullptr, 0};
+    return false;
+}
+
+bool findScaledNamedResource(const char*, const char*, int, ResourceBytes& out)
+{
+    out = {nullptr, 0};
+    return false;
+}
+
 }  // namespace velda::platform

@@ -22,9 +22,23 @@ OffscreenWindow::~OffscreenWindow()
     if (parent) parent->isOpen = 0;
 }
 
+void OffscreenWindow::resize(int32_t w, int32_t h)
+{
+    width = w;
+    height = h;
+    if (parent) {
+        parent->width = w;
+        parent->height = h;
+    }
+}
+
 void OffscreenWindow::present(const uint8_t* rgba, int32_t stride, const PixelRect& area)
 {
-    if (!parent || !parent->pixels || parent->pixelBytes < int64_t(width) * height * 4) return;
+    if (!parent) return;
+    if (!parent->pixels || parent->pixelBytes < int64_t(width) * height * 4) {
+        missedPresent = true;
+        return;
+    }
     const int32_t rowBytes = width * 4;
     for (int32_t y = std::max(0, area.top); y < std::min(height, area.bottom); ++y) {
         const int32_t left = std::max(0, area.left), right = std::min(width, area.right);
@@ -37,6 +51,11 @@ void OffscreenWindow::present(const uint8_t* rgba, int32_t stride, const PixelRe
 
 void OffscreenWindow::pumpEvents()
 {
+    // A host that has grown its buffer after a resize gets the whole picture.
+    if (parent && missedPresent && parent->pixels && parent->pixelBytes >= int64_t(width) * height * 4) {
+        missedPresent = false;
+        events.platformRedraw(PixelRect{0, 0, width, height});
+    }
     if (parent) {
         // Each event may run a modal loop or close the editor; re-read the ring every time.
         while (parent && parent->eventRead != parent->eventWrite) {

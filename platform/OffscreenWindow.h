@@ -17,6 +17,7 @@ public:
     bool mouseState(double& x, double& y, uint32_t& buttons) override;
     // The record's answer when the host wrote one; otherwise the toolkit draws its dialog.
     std::unique_ptr<FileChoice> startFileChoice(const FileDialogRequest& request) override;
+    void resize(int32_t width, int32_t height) override;
     void* nativeHandle() const override { return parent; }
 
 private:
@@ -26,6 +27,7 @@ private:
     WindowEvents& events;
     double mouseX = -1, mouseY = -1;
     uint32_t buttons = 0;
+    bool missedPresent = false;  // the host's buffer was too small for a present
 };
 
 }  // namespace velda::platform

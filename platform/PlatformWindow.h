@@ -104,7 +104,13 @@ class PlatformWindow {
 public:
     // parent: the host's window, or an OffscreenParent; null gives a window-less back-end for tests.
     static std::unique_ptr<PlatformWindow> create(void* parent, int32_t width, int32_t height, WindowEvents& events);
+    // The scale the desktop asks of windows inside `parent` (Xft.dpi on X11, the window's DPI on
+    // Windows, over 96): 1 where it says nothing.
+    static double desktopScale(void* parent);
     virtual ~PlatformWindow() = default;
+
+    // The window takes a new size in pixels; the next present shows the frame at that size.
+    virtual void resize(int32_t, int32_t) {}
 
     // Shows the area of the frame's RGBA buffer (4 bytes a pixel, R first).
     virtual void present(const uint8_t* rgba, int32_t stride, const PixelRect& area) = 0;

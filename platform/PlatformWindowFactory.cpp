@@ -66,6 +66,23 @@ std::unique_ptr<PlatformWindow> PlatformWindow::create(void* parent, int32_t wid
 #endif
 }
 
+double PlatformWindow::desktopScale(void* parent)
+{
+    if (!parent || asOffscreenParent(parent)) return 1.0;
+#if defined(_WIN32)
+    // GetDpiForWindow (Windows 10 1607 on) answers 96 for windows of processes that are not DPI-aware.
+    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+    const UINT dpi = getDpiForWindow ? getDpiForWindow(static_cast<HWND>(parent)) : 0;
+    return dpi > 0 ? dpi / 96.0 : 1.0;
+#elif defined(VELDA_HAVE_X11)
+    return X11Window::desktopScale();
+#else
+    return 1.0;
+#endif
+}
+
 #if !defined(_WIN32)
 void dispatchOnePendingPaint() {}
 #endif

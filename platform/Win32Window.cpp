@@ -162,6 +162,15 @@ std::unique_ptr<PlatformWindow> Win32Window::create(HWND parent, int32_t width, 
     return window;
 }
 
+void Win32Window::resize(int32_t w, int32_t h)
+{
+    if (w <= 0 || h <= 0) return;
+    width = w;
+    height = h;
+    bgra.assign(size_t(w) * h * 4, 0);
+    if (hwnd) SetWindowPos(hwnd, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 Win32Window::Win32Window(int32_t w, int32_t h, WindowEvents& e)
     : width(w), height(h), events(e), bgra(size_t(w) * h * 4, 0)
 {

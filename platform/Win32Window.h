@@ -24,6 +24,7 @@ public:
     // The system's dialogs, on a thread of their own.
     std::unique_ptr<FileChoice> startFileChoice(const FileDialogRequest& request) override;
     void* nativeHandle() const override { return hwnd; }
+    void resize(int32_t width, int32_t height) override;
 
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // The open edit box ended (Return, Escape or focus lost).

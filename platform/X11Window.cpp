@@ -1,10 +1,12 @@
 #include "platform/X11Window.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/Timer.h"
@@ -153,6 +155,37 @@ int X11Window::eventDescriptorFor(uintptr_t parent)
     for (const auto& [window, descriptor] : openWindows)
         if (window == parent) return descriptor;
     return -1;
+}
+
+void X11Window::resize(int32_t w, int32_t h)
+{
+    if (w <= 0 || h <= 0) return;
+    width = w;
+    height = h;
+    converted.assign(size_t(w) * h, 0);
+    XResizeWindow(connection->display, connection->window, unsigned(w), unsigned(h));
+    XFlush(connection->display);
+}
+
+double X11Window::desktopScale()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return 1.0;
+    double scale = 1.0;
+    if (const char* resources = XResourceManagerString(display)) {
+        XrmInitialize();
+        if (XrmDatabase database = XrmGetStringDatabase(resources)) {
+            char* type = nullptr;
+            XrmValue value{};
+            if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
+                const double dpi = std::atof(value.addr);
+                if (dpi > 0) scale = dpi / 96.0;
+            }
+            XrmDestroyDatabase(database);
+        }
+    }
+    XCloseDisplay(display);
+    return scale;
 }
 
 void* X11Window::nativeHandle() const { return reinterpret_cast<void*>(uintptr_t(connection->window)); }

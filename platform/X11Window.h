@@ -19,6 +19,9 @@ public:
     bool mouseState(double& x, double& y, uint32_t& buttons) override;
     // The desktop portal's dialog, when the session bus has one.
     std::unique_ptr<FileChoice> startFileChoice(const FileDialogRequest& request) override;
+    void resize(int32_t width, int32_t height) override;
+    // Xft.dpi of the default display over 96, or 1.
+    static double desktopScale();
     void* nativeHandle() const override;
     // The connection of the open window whose parent is `parent`, or -1.
     static int eventDescriptorFor(uintptr_t parent);

@@ -27,6 +27,8 @@ public:
     virtual bool onKeyUp(vst::VstKeyCode&) { return false; }
     virtual bool onWheel(float) { return false; }
     virtual bool setKnobMode(int) { return false; }
+    // The host's display scale (1 to 2; 0 forgets it): true when the editor follows it.
+    virtual bool setHostScale(double) { return false; }
 
     // Effect to editor: a parameter changed (any thread); the editor updates its controls.
     virtual void setParameter(int, float) {}

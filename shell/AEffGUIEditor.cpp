@@ -1,9 +1,16 @@
 #include "shell/AEffGUIEditor.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/PlatformWindow.h"
 #include "platform/Timer.h"
 #include "platform/UiThread.h"
 #include "shell/AudioEffectX.h"
+#include "shell/EditorZoom.h"
+#include "shell/EditorZoomMenu.h"
+#include "toolkit/CBitmap.h"
+#include "toolkit/DecodedPictures.h"
 
 int32_t AEffGUIEditor::libraryKnobMode = velda::gui::kCircularMode;
 
@@ -12,31 +19,105 @@ AEffGUIEditor::AEffGUIEditor(AudioEffect* e) : AEffEditor(e)
     if (effect) effect->setEditor(this);
     lastTicks = velda::platform::tickCount();
     ownsUiThread = velda::platform::initializeUiThread();
+    userZoom = velda::readZoomPreference();
+    velda::gui::DecodedPictures::hold();
 }
 
 AEffGUIEditor::~AEffGUIEditor()
 {
+    zoomMenu.reset();
     if (frame) {
         frame->close();
         frame = nullptr;
     }
     if (ownsUiThread) velda::platform::releaseUiThread();
+    velda::gui::DecodedPictures::release();
 }
 
 bool AEffGUIEditor::getRect(vst::ERect** r)
 {
     if (!r) return false;
-    *r = &rect;
+    if (!frame) userZoom = velda::readZoomPreference();
+    scaledRect = rectAt(frame ? frame->getScale() : getEditorScale());
+    reportedWidth = scaledRect.right - scaledRect.left;
+    reportedHeight = scaledRect.bottom - scaledRect.top;
+    *r = &scaledRect;
     return true;
 }
 
-bool AEffGUIEditor::open(void* window) { return AEffEditor::open(window); }
+vst::ERect AEffGUIEditor::rectAt(double s) const
+{
+    auto scaled = [s](int16_t v) { return int16_t(std::lround(v * s)); };
+    return {scaled(rect.top), scaled(rect.left), scaled(rect.bottom), scaled(rect.right)};
+}
+
+// The frame that the product builds next asks getEditorScale for its scale.
+bool AEffGUIEditor::open(void* window)
+{
+    userZoom = velda::readZoomPreference();
+    desktopScale = std::clamp(velda::platform::PlatformWindow::desktopScale(window), 1.0, 2.0);
+    velda::gui::CBitmap::setLoadingScale(getEditorScale());
+    return AEffEditor::open(window);
+}
+
+double AEffGUIEditor::getEditorScale() const
+{
+    const double s = userZoom > 0 ? userZoom : hostScale > 0 ? hostScale : desktopScale;
+    return std::clamp(s, 1.0, 2.0);
+}
+
+bool AEffGUIEditor::setHostScale(double scale)
+{
+    if (!std::isfinite(scale) || scale < 0) return false;
+    hostScale = scale == 0 ? 0.0 : std::clamp(scale, 1.0, 2.0);
+    followScale();
+    return true;
+}
+
+void AEffGUIEditor::setUserZoom(double zoom)
+{
+    userZoom = zoom >= 1.0 && zoom <= 2.0 ? zoom : 0.0;
+    velda::writeZoomPreference(userZoom);
+}
+
+// Brings the frame to the scale in force and tells the host a size it has not been given yet.
+void AEffGUIEditor::followScale()
+{
+    if (!frame) return;
+    frame->setScale(getEditorScale());
+    const vst::ERect r = rectAt(frame->getScale());
+    const int32_t w = r.right - r.left, h = r.bottom - r.top;
+    if (reportedWidth == 0) {  // a host that never asked learns the size when it asks
+        reportedWidth = w;
+        reportedHeight = h;
+    }
+    if (w == reportedWidth && h == reportedHeight) return;
+    reportedWidth = w;
+    reportedHeight = h;
+    requestHostResize(w, h);
+}
+
+void AEffGUIEditor::requestHostResize(int32_t width, int32_t height)
+{
+    if (auto* x = dynamic_cast<AudioEffectX*>(effect)) x->sizeWindow(width, height);
+}
+
+bool AEffGUIEditor::onBackgroundMouseDown(const velda::gui::CPoint& where, uint32_t buttons)
+{
+    if (!frame || !(buttons & velda::gui::kRButton)) return false;
+    if (!zoomMenu) zoomMenu = std::make_unique<velda::EditorZoomMenu>([this](double zoom) { setUserZoom(zoom); });
+    zoomMenu->popup(*frame, where, userZoom);
+    return true;
+}
 
 void AEffGUIEditor::close() { AEffEditor::close(); }
 
 void AEffGUIEditor::idle()
 {
-    if (!inIdleStuff && frame) frame->idle();
+    if (!inIdleStuff && frame) {
+        followScale();
+        frame->idle();
+    }
 }
 
 bool AEffGUIEditor::onKeyDown(vst::VstKeyCode& key)

@@ -45,6 +45,11 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
             return (opcode == effEditKeyDown ? editor->onKeyDown(key) : editor->onKeyUp(key)) ? 1 : 0;
         }
         return 0;
+    case effVendorSpecific:
+        // The display scale some hosts send: index 'PreS', value 'AeCs', the factor in opt.
+        if (index == kScaleVendorIndex && value == kScaleVendorValue && editor)
+            return editor->setHostScale(opt) ? 1 : 0;
+        return 0;
     case effSetEditKnobMode:
         if (editor) return editor->setKnobMode((VstInt32)value) ? 1 : 0;
         return 0;

@@ -18,6 +18,9 @@ constexpr VstInt32 fourCC(char a, char b, char c, char d)
 
 constexpr VstInt32 kEffectMagic = fourCC('V', 's', 't', 'P');
 constexpr int kVstVersion = 2400;
+// effVendorSpecific with these index and value carries a display scale factor in the float argument.
+constexpr VstInt32 kScaleVendorIndex = fourCC('P', 'r', 'e', 'S');
+constexpr VstInt32 kScaleVendorValue = fourCC('A', 'e', 'C', 's');
 
 struct AEffect;
 using audioMasterCallback = VstIntPtr (*)(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr value,

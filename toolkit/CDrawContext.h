@@ -1,17 +1,17 @@
-// Software drawing into an RGBA pixel buffer. Views draw in their parent's coordinates; the
-// context's offset maps them to buffer pixels and its clip rectangle limits every operation.
+// Software drawing into an RGBA pixel buffer. Views draw in their parent's logical coordinates; the
+// context's offset and scale map them to buffer pixels ((p + offset) * scale) and its clip rectangle
+// limits every operation. Lines, text and bitmaps are drawn at the buffer's density, not enlarged.
 // Every operation uses plain IEEE arithmetic only, so all platforms produce the same pixels.
 #pragma once
 #include <cstdint>
 
+#include "toolkit/CBitmap.h"
 #include "toolkit/CColor.h"
 #include "toolkit/CFontDesc.h"
 #include "toolkit/CRect.h"
 #include "toolkit/MouseEvents.h"
 
 namespace velda::gui {
-
-class CBitmap;
 
 enum CDrawMode : int32_t {
     kAliasing = 0,
@@ -32,10 +32,13 @@ enum CDrawStyle : int32_t {
 class CDrawContext {
 public:
     // The buffer holds `height` rows of `stride` bytes, 4 bytes (R, G, B, A) per pixel; it is not owned.
-    CDrawContext(uint8_t* pixels, int32_t width, int32_t height, int32_t stride);
+    // `scale`: buffer pixels per logical pixel.
+    CDrawContext(uint8_t* pixels, int32_t width, int32_t height, int32_t stride, double scale = 1.0);
 
+    // The buffer's size in pixels.
     int32_t getWidth() const { return bufferWidth; }
     int32_t getHeight() const { return bufferHeight; }
+    double getScale() const { return scale; }
 
     // Translation from the current drawing coordinates to buffer pixels.
     void setOffset(const CPoint& o) { offset = o; }
@@ -87,13 +90,17 @@ public:
 private:
     void blendPixel(int32_t x, int32_t y, const CColor& c, uint32_t coverage256);
     void fillPixelRect(int32_t l, int32_t t, int32_t r, int32_t b, const CColor& c);
+    // a and b in logical coordinates with the offset applied.
     void strokeSegment(const CPoint& a, const CPoint& b);
     void drawText(const char* text, double x, double baseline, bool antialias);
+    void drawBitmapResampled(const CBitmap::Pixels& source, const CRect& sourceArea, int32_t l, int32_t t,
+                             int32_t r, int32_t b, double destLeft, double destTop, uint32_t alpha256);
 
     uint8_t* pixels;
     int32_t bufferWidth;
     int32_t bufferHeight;
     int32_t stride;
+    double scale;
     CPoint offset;
     CRect clip;  // in buffer pixels
     CPoint penPosition;

@@ -1,5 +1,7 @@
 #include "toolkit/CFrame.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "toolkit/CDrawContext.h"
@@ -9,6 +11,7 @@ namespace velda::gui {
 CFrame::CFrame(const CRect& r, VSTGUIEditorInterface* e) : CViewContainer(r), editor(e)
 {
     parentFrame = this;
+    if (editor) scale = std::clamp(editor->getEditorScale(), 1.0, 4.0);
     allocatePixels();
 }
 
@@ -25,7 +28,9 @@ CFrame::~CFrame()
 
 void CFrame::allocatePixels()
 {
-    const size_t w = size_t(std::max(0.0, size.width())), h = size_t(std::max(0.0, size.height()));
+    pixelWidth = int32_t(std::lround(std::max(0.0, size.width()) * scale));
+    pixelHeight = int32_t(std::lround(std::max(0.0, size.height()) * scale));
+    const size_t w = size_t(pixelWidth), h = size_t(pixelHeight);
     pixels.assign(w * h * 4, 0);
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
 }
@@ -33,7 +38,7 @@ void CFrame::allocatePixels()
 bool CFrame::open(void* parent)
 {
     if (window) return true;
-    window = platform::PlatformWindow::create(parent, int32_t(size.width()), int32_t(size.height()), *this);
+    window = platform::PlatformWindow::create(parent, pixelWidth, pixelHeight, *this);
     if (!window) return false;
     invalidateArea(CRect(0, 0, size.width(), size.height()));
     return true;
@@ -53,7 +58,20 @@ void CFrame::setViewSize(const CRect& rect, bool invalidate)
 {
     CView::setViewSize(rect, false);
     allocatePixels();
+    if (window) window->resize(pixelWidth, pixelHeight);
     if (invalidate) invalidateArea(CRect(0, 0, size.width(), size.height()));
+}
+
+void CFrame::setScale(double s)
+{
+    s = std::clamp(s, 1.0, 4.0);
+    if (s == scale) return;
+    scale = s;
+    // A text entry or menu sits at the old pixel positions: end it first.
+    setFocusView(nullptr);
+    allocatePixels();
+    if (window) window->resize(pixelWidth, pixelHeight);
+    invalidateArea(CRect(0, 0, size.width(), size.height()));
 }
 
 bool CFrame::isTypeOf(const char* name) const
@@ -125,7 +143,7 @@ void CFrame::redraw(const CRect* area)
     const CRect all(0, 0, size.width(), size.height());
     CRect r = area ? CRect(*area).bound(all) : all;
     if (r.isEmpty()) return;
-    CDrawContext context(pixels.data(), int32_t(size.width()), int32_t(size.height()), getPixelStride());
+    CDrawContext context(pixels.data(), pixelWidth, pixelHeight, getPixelStride(), scale);
     context.setClipRect(r);
     if (!background) {
         // Without a picture the frame shows black.
@@ -142,14 +160,19 @@ void CFrame::redraw(const CRect* area)
 
 void CFrame::present(const CRect& area)
 {
-    if (!window) return;
-    platform::PixelRect p{int32_t(area.left), int32_t(area.top), int32_t(area.right), int32_t(area.bottom)};
-    window->present(pixels.data(), getPixelStride(), p);
+    presentPixels({int32_t(std::floor(area.left * scale)), int32_t(std::floor(area.top * scale)),
+                   std::min(pixelWidth, int32_t(std::ceil(area.right * scale))),
+                   std::min(pixelHeight, int32_t(std::ceil(area.bottom * scale)))});
+}
+
+void CFrame::presentPixels(const platform::PixelRect& area)
+{
+    if (window) window->present(pixels.data(), getPixelStride(), area);
 }
 
 uint32_t CFrame::getPixel(int32_t x, int32_t y) const
 {
-    if (x < 0 || y < 0 || x >= int32_t(size.width()) || y >= int32_t(size.height())) return 0;
+    if (x < 0 || y < 0 || x >= pixelWidth || y >= pixelHeight) return 0;
     const uint8_t* p = &pixels[size_t(y) * getPixelStride() + size_t(x) * 4];
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
@@ -159,7 +182,7 @@ bool CFrame::getCurrentMouseLocation(CPoint& where) const
     double x = 0, y = 0;
     uint32_t buttons = 0;
     if (window && window->mouseState(x, y, buttons)) {
-        where(x, y);
+        where(x / scale, y / scale);
         return true;
     }
     where = lastMouse;
@@ -208,8 +231,11 @@ CMouseEventResult CFrame::onMouseDown(CPoint& where, const CButtonState& buttons
     if (focusView && !focusView->getFrameRect().pointInside(where)) setFocusView(nullptr);
     const CRect saved = size;
     size.moveTo(0, 0);
-    const CMouseEventResult result = CViewContainer::onMouseDown(where, buttons);
+    CMouseEventResult result = CViewContainer::onMouseDown(where, buttons);
     size = saved;
+    if ((result == kMouseEventNotHandled || result == kMouseEventNotImplemented) && editor &&
+        editor->onBackgroundMouseDown(where, uint32_t(buttons)))
+        result = kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     return result;
 }
 
@@ -267,6 +293,8 @@ void CFrame::updateHover(const CPoint& where, const CButtonState& buttons)
 
 void CFrame::platformMouseDown(double x, double y, uint32_t buttons)
 {
+    x /= scale;
+    y /= scale;
     remember();
     lastMouse(x, y);
     lastButtons = CButtonState(buttons);
@@ -279,6 +307,8 @@ void CFrame::platformMouseDown(double x, double y, uint32_t buttons)
 
 void CFrame::platformMouseUp(double x, double y, uint32_t buttons)
 {
+    x /= scale;
+    y /= scale;
     remember();
     lastMouse(x, y);
     lastButtons = CButtonState(buttons & ~uint32_t(kButtonMask));
@@ -291,6 +321,8 @@ void CFrame::platformMouseUp(double x, double y, uint32_t buttons)
 
 void CFrame::platformMouseMoved(double x, double y, uint32_t buttons)
 {
+    x /= scale;
+    y /= scale;
     remember();
     lastMouse(x, y);
     lastButtons = CButtonState(buttons);
@@ -308,6 +340,8 @@ void CFrame::platformMouseExited()
 
 bool CFrame::platformWheel(double x, double y, float distance, uint32_t buttons)
 {
+    x /= scale;
+    y /= scale;
     lastMouse(x, y);
     return onWheel(CPoint(x, y), distance, CButtonState(buttons));
 }
@@ -324,9 +358,6 @@ bool CFrame::platformKeyUp(const platform::KeyStroke& key)
     return onKeyUp(code) > 0;
 }
 
-void CFrame::platformRedraw(const platform::PixelRect& area)
-{
-    present(CRect(area.left, area.top, area.right, area.bottom));
-}
+void CFrame::platformRedraw(const platform::PixelRect& area) { presentPixels(area); }
 
 }  // namespace velda::gui

@@ -1,5 +1,6 @@
 // The top view: owns the pixel buffer and the platform window, routes input to its views, keeps the
-// focus view and redraws dirty views at idle.
+// focus view and redraws dirty views at idle. Views live in logical pixels; the buffer and the window
+// hold `scale` pixels for each (window input is divided by the scale before it reaches a view).
 #pragma once
 #include <memory>
 #include <vector>
@@ -22,6 +23,13 @@ public:
     // Removes and releases every view, closes the window and drops the caller's reference.
     void close();
     bool isOpen() const { return window != nullptr; }
+
+    // Buffer pixels per logical pixel, 1 to 4; the window and buffer follow, everything is redrawn.
+    void setScale(double scale);
+    double getScale() const { return scale; }
+    // The size of the buffer and the window in pixels: the logical size times the scale, rounded.
+    int32_t getPixelWidth() const { return pixelWidth; }
+    int32_t getPixelHeight() const { return pixelHeight; }
 
     VSTGUIEditorInterface* getEditor() const { return editor; }
     platform::PlatformWindow* getPlatformWindow() const { return window.get(); }
@@ -54,7 +62,8 @@ public:
 
     // The frame's pixels, 4 bytes (R, G, B, A) a pixel, row after row.
     const uint8_t* getPixels() const { return pixels.data(); }
-    int32_t getPixelStride() const { return int32_t(size.width()) * 4; }
+    int32_t getPixelStride() const { return pixelWidth * 4; }
+    // Buffer pixel (x, y) as 0xAABBGGRR.
     uint32_t getPixel(int32_t x, int32_t y) const;
 
     // Called by views leaving the frame.
@@ -74,10 +83,14 @@ private:
     void allocatePixels();
     void updateHover(const CPoint& where, const CButtonState& buttons);
     void present(const CRect& area);
+    void presentPixels(const platform::PixelRect& area);
 
     VSTGUIEditorInterface* editor;
     std::unique_ptr<platform::PlatformWindow> window;
     std::vector<uint8_t> pixels;
+    double scale = 1.0;
+    int32_t pixelWidth = 0;
+    int32_t pixelHeight = 0;
     std::vector<CRect> invalidAreas;
     CView* focusView = nullptr;
     CView* modalView = nullptr;

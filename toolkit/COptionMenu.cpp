@@ -142,7 +142,10 @@ void COptionMenu::popup()
     request.x = r.left;
     request.y = r.top;
     platform::PlatformWindow* window = parentFrame->getPlatformWindow();
-    const int32_t answer = window ? window->popupMenu(request) : platform::kMenuDrawnByToolkit;
+    platform::MenuRequest native = request;
+    native.x *= parentFrame->getScale();
+    native.y *= parentFrame->getScale();
+    const int32_t answer = window ? window->popupMenu(native) : platform::kMenuDrawnByToolkit;
     if (answer != platform::kMenuDrawnByToolkit) {
         chooseEntry(answer);
         return;

@@ -1,6 +1,7 @@
 #include "toolkit/CTextEdit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "toolkit/CFrame.h"
@@ -43,9 +44,11 @@ void CTextEdit::takeFocus()
     if (platform::PlatformWindow* window = parentFrame->getPlatformWindow()) {
         platform::TextEditRequest request;
         const CRect r = getFrameRect();
-        request.area = {int32_t(r.left), int32_t(r.top), int32_t(r.right), int32_t(r.bottom)};
+        const double s = parentFrame->getScale();
+        request.area = {int32_t(std::lround(r.left * s)), int32_t(std::lround(r.top * s)), int32_t(std::lround(r.right * s)),
+                        int32_t(std::lround(r.bottom * s))};
         request.text = text;
-        request.fontSize = font->getSize();
+        request.fontSize = font->getSize() * s;
         request.bold = (font->getStyle() & kBoldFace) != 0;
         const CColor colors[2] = {fontColor, backColor};
         uint8_t* targets[2] = {request.fontColor, request.backColor};

@@ -28,6 +28,7 @@ add_library(velda_toolkit STATIC
   ${_velda_toolkit_dir}/CView.cpp
   ${_velda_toolkit_dir}/CViewContainer.cpp
   ${_velda_toolkit_dir}/FolderListing.cpp
+  ${_velda_toolkit_dir}/DecodedPictures.cpp
   ${_velda_toolkit_dir}/FontFace.cpp
   ${_velda_toolkit_dir}/EmbeddedFonts.S)
 set(VELDA_FONT_DIR /usr/share/fonts/truetype/liberation2)

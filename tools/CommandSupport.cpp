@@ -39,6 +39,13 @@ double parseNumber(const std::string& text, const std::string& what)
     return value;
 }
 
+double parseScale(const std::string& text)
+{
+    const double scale = parseNumber(text, "--scale");
+    if (scale < 1.0 || scale > 2.0) throw UsageError("--scale takes 1 to 2, not '" + text + "'");
+    return scale;
+}
+
 long parseInteger(const std::string& text, const std::string& what, long minimum, long maximum)
 {
     errno = 0;

@@ -31,6 +31,8 @@ int runGuarded(const char* command, const char* usage, const std::function<int()
 
 double parseNumber(const std::string& text, const std::string& what);
 long parseInteger(const std::string& text, const std::string& what, long minimum, long maximum);
+// An editor display scale: a number from 1 to 2.
+double parseScale(const std::string& text);
 // The value following option argv[i]; advances i.
 std::string optionValue(int argc, char** argv, int& i);
 

@@ -11,17 +11,31 @@ namespace velda::tool {
 
 namespace {
 
-const char* const kUsage = "edit PLUGIN";
+const char* const kUsage = "edit PLUGIN [--scale 1..2]";
 constexpr uint32_t kIdlePeriodMs = 20;
 
 int runEdit(int argc, char** argv)
 {
     return runGuarded("edit", kUsage, [&]() {
-        if (argc != 2) throw UsageError("expected PLUGIN");
-        std::unique_ptr<PluginHost> host = loadPlugin(argv[1]);
+        std::string plugin;
+        double scale = 0;
+        for (int i = 1; i < argc; ++i) {
+            const std::string arg = argv[i];
+            if (arg == "--scale")
+                scale = parseScale(optionValue(argc, argv, i));
+            else if (arg.rfind("--", 0) == 0 || !plugin.empty())
+                throw UsageError("unexpected " + arg);
+            else
+                plugin = arg;
+        }
+        if (plugin.empty()) throw UsageError("expected PLUGIN");
+        std::unique_ptr<PluginHost> host = loadPlugin(plugin);
         host->open(44100.0, 512);
         host->resume();
         if (!(host->effect()->flags & vst::effFlagsHasEditor)) throw ToolError("the plug-in has no editor");
+        if (scale > 0 && !host->dispatch(vst::effVendorSpecific, vst::kScaleVendorIndex, vst::kScaleVendorValue, nullptr,
+                                         float(scale)))
+            throw ToolError("the plug-in does not take a display scale");
         vst::ERect* rect = nullptr;
         if (!host->dispatch(vst::effEditGetRect, 0, 0, &rect) || !rect) throw ToolError("the editor has no size");
         auto window = platform::HostWindow::create(host->effectName(), rect->right - rect->left, rect->bottom - rect->top);

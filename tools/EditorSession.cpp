@@ -23,17 +23,27 @@ constexpr PageSwitch kSettingsSwitches[] = {
 };
 }  // namespace
 
-EditorSession::EditorSession(PluginHost& h) : host(h), record(std::make_unique<VeldaOffscreenParent>())
+EditorSession::EditorSession(PluginHost& h, double s)
+    : host(h), scale(s > 0 ? s : 1.0), record(std::make_unique<VeldaOffscreenParent>())
 {
     std::memset(record.get(), 0, sizeof(VeldaOffscreenParent));
     record->magic = VELDA_OFFSCREEN_MAGIC;
     record->version = VELDA_OFFSCREEN_VERSION;
     if (!(host.effect()->flags & vst::effFlagsHasEditor)) throw ToolError("the plug-in has no editor");
+    if (s > 0 && !host.dispatch(vst::effVendorSpecific, vst::kScaleVendorIndex, vst::kScaleVendorValue, nullptr, float(s)))
+        throw ToolError("the plug-in does not take a display scale");
     vst::ERect* rect = nullptr;
     host.dispatch(vst::effEditGetRect, 0, 0, &rect);
     if (!host.dispatch(vst::effEditOpen, 0, 0, record.get())) throw ToolError("the plug-in did not open its editor");
     if (record->width <= 0 || record->height <= 0) throw ToolError("the editor opened without a size");
-    buffer.assign(size_t(record->width) * record->height * 4, 0);
+    fitBuffer();
+}
+
+void EditorSession::fitBuffer()
+{
+    const size_t bytes = size_t(record->width) * record->height * 4;
+    if (bytes == buffer.size()) return;
+    buffer.assign(bytes, 0);
     record->pixels = buffer.data();
     record->pixelBytes = int64_t(buffer.size());
 }
@@ -42,7 +52,10 @@ EditorSession::~EditorSession() { host.dispatch(vst::effEditClose); }
 
 void EditorSession::idle(int times)
 {
-    for (int i = 0; i < times; ++i) host.dispatch(vst::effEditIdle);
+    for (int i = 0; i < times; ++i) {
+        host.dispatch(vst::effEditIdle);
+        fitBuffer();
+    }
 }
 
 void EditorSession::push(const VeldaOffscreenEvent& event)
@@ -71,7 +84,7 @@ void EditorSession::showSettingsPage()
     const std::string name = host.effectName();
     for (const PageSwitch& s : kSettingsSwitches)
         if (name == s.effectName) {
-            click(s.x, s.y);
+            click(s.x * scale, s.y * scale);
             idle(2);
             return;
         }

@@ -13,8 +13,9 @@ namespace velda::tool {
 
 class EditorSession {
 public:
-    // Opens the editor (throws ToolError when the plug-in has none or refuses).
-    explicit EditorSession(PluginHost& host);
+    // Opens the editor (throws ToolError when the plug-in has none or refuses). A scale above 0 is
+    // sent first as the host's display scale (the vendor-specific opcode hosts use for it).
+    explicit EditorSession(PluginHost& host, double scale = 0);
     ~EditorSession();  // effEditClose
     EditorSession(const EditorSession&) = delete;
     EditorSession& operator=(const EditorSession&) = delete;
@@ -30,7 +31,11 @@ public:
     const uint8_t* pixels() const { return buffer.data(); }
 
 private:
+    // The editor may change its size at any idle: the buffer follows.
+    void fitBuffer();
+
     PluginHost& host;
+    double scale;  // window pixels per editor pixel, as asked
     std::unique_ptr<VeldaOffscreenParent> record;
     std::vector<uint8_t> buffer;
 };

@@ -14,7 +14,7 @@ namespace velda::tool {
 
 namespace {
 
-const char* const kUsage = "screenshot PLUGIN OUT.png [--page main|settings] [--set INDEX=VALUE]...";
+const char* const kUsage = "screenshot PLUGIN OUT.png [--page main|settings] [--set INDEX=VALUE]... [--scale 1..2]";
 
 int runScreenshot(int argc, char** argv)
 {
@@ -22,10 +22,13 @@ int runScreenshot(int argc, char** argv)
         std::vector<std::string> positional;
         std::vector<ParameterSetting> settings;
         std::string page = "main";
+        double scale = 0;
         for (int i = 1; i < argc; ++i) {
             const std::string arg = argv[i];
             if (arg == "--page")
                 page = optionValue(argc, argv, i);
+            else if (arg == "--scale")
+                scale = parseScale(optionValue(argc, argv, i));
             else if (arg == "--set")
                 settings.push_back(parseParameterSetting(optionValue(argc, argv, i)));
             else if (arg.rfind("--", 0) == 0)
@@ -40,7 +43,7 @@ int runScreenshot(int argc, char** argv)
         host->open(44100.0, 512);
         host->resume();
         applyParameterSettings(*host, settings);
-        EditorSession session(*host);
+        EditorSession session(*host, scale);
         if (page == "settings") session.showSettingsPage();
         session.idle(3);
         writePng(positional[1], session.width(), session.height(), session.pixels());

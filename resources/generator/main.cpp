@@ -5,6 +5,7 @@
 #include "emberline2/EditorLayout.h"
 #include "resources/generator/Artwork.h"
 #include "resources/generator/BmpFile.h"
+#include "resources/generator/PngFile.h"
 #include "resources/generator/ResourceScripts.h"
 #include "resources/generator/Sheets.h"
 #include "resources/generator/Text.h"
@@ -43,12 +44,25 @@ int main(int argc, char** argv) {
   }
   const std::string dir = argv[2];
   std::filesystem::create_directories(dir);
-  const Artwork art = drawArtwork(*layout, *theme);
+  Artwork art = drawArtwork(*layout, *theme);
   bool ok = true;
   for (const auto& b : art.bitmaps) {
-    const std::string path = dir + "/" + fileNameOf(b.spec);
-    ok = (b.spec.name ? b.image.writePng(path) : writeBmp(path, b.image)) && ok;
+    if (b.spec.name) {
+      ok = b.image.writePng(dir + "/" + fileNameOf(b.spec)) && ok;
+    } else {
+      ok = writeBmp(dir + "/" + fileNameOf(b.spec), b.image) && ok;
+      ok = writeOpaquePng(dir + "/" + pngFileNameOf(b.spec, 1), b.image) && ok;
+    }
   }
+  // The same pictures drawn for screens at twice the density, from the same layout.
+  Image::setDrawingScale(2);
+  Artwork twice = drawArtwork(*layout, *theme);
+  Image::setDrawingScale(1);
+  for (const auto& b : twice.bitmaps) {
+    const std::string path = dir + "/" + pngFileNameOf(b.spec, 2);
+    ok = (b.spec.name ? b.image.writePng(path) : writeOpaquePng(path, b.image)) && ok;
+  }
+  for (auto& problem : twice.problems) art.problems.push_back("2x: " + problem);
   ok = writeResourceScript(dir, art) && ok;
   ok = writeEmbeddingSource(dir, art) && ok;
   ok = contactSheet(*layout, art, *theme).writePng(dir + "/contact-sheet.png") && ok;

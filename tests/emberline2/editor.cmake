@@ -5,7 +5,8 @@ foreach(_velda_editor_case "emberline2_editor_tests;Emberline2;Emberline2EditorP
   list(GET _velda_editor_case 1 _product)
   list(GET _velda_editor_case 2 _source)
   velda_add_test(${_name}
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/EditorTest.cpp ${CMAKE_CURRENT_LIST_DIR}/EditorFixture.cpp
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/EditorTest.cpp ${CMAKE_CURRENT_LIST_DIR}/EditorScaleTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/EditorFixture.cpp
             ${CMAKE_CURRENT_LIST_DIR}/${_source} ${CMAKE_SOURCE_DIR}/tests/toolkit/StbImplementations.cpp
     LIBRARIES velda_emberline2_product velda_emberline1_product velda_registry_test_root velda_test_support)
   target_include_directories(${_name} PRIVATE ${CMAKE_BINARY_DIR}/toolkit-stb-include)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ struct Probe {
 };
 
 std::uint32_t read32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
+std::uint32_t readBig32(const unsigned char* p) { return std::uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
 
 class ArtworkLibraries : public ::testing::Test {
 protected:
@@ -62,8 +64,10 @@ TEST_F(ArtworkLibraries, EachLibraryFindsItsOwnBitmaps) {
       }
       ASSERT_TRUE(p.bitmap(spec.id, &data, &size)) << spec.id;
       ASSERT_GE(size, 40u);
-      EXPECT_EQ(read32(data + 4), std::uint32_t(spec.width)) << spec.id;
-      EXPECT_EQ(read32(data + 8), std::uint32_t(spec.height)) << spec.id;
+      // Windows hands out DIBs, the ELF table PNG files.
+      const bool png = std::memcmp(data, "\x89PNG", 4) == 0;
+      EXPECT_EQ(png ? readBig32(data + 16) : read32(data + 4), std::uint32_t(spec.width)) << spec.id;
+      EXPECT_EQ(png ? readBig32(data + 20) : read32(data + 8), std::uint32_t(spec.height)) << spec.id;
     }
   }
 }

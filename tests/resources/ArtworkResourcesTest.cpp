@@ -7,6 +7,7 @@
 #include "presets/PresetPanelLayout.h"
 
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -32,30 +33,55 @@ std::uint32_t read32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] <<
 std::uint16_t read16(const unsigned char* p) { return std::uint16_t(p[0] | p[1] << 8); }
 std::uint32_t readBig32(const unsigned char* p) { return std::uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
 
-// A decoded 24-bit bottom-up DIB, addressed top-down.
+// A decoded picture, addressed top-down, one 0xBBGGRR value a pixel.
 struct Dib {
   int width = 0, height = 0;
-  const unsigned char* pixels = nullptr;
-  int stride = 0;
-  std::uint32_t at(int x, int y) const {
-    const unsigned char* p = pixels + (height - 1 - y) * stride + 3 * x;
-    return p[0] | p[1] << 8 | p[2] << 16;
-  }
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t at(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
 };
 
-::testing::AssertionResult loadDib(int id, Dib& dib) {
+// The ELF table holds PNG files (opaque, 24-bit).
+::testing::AssertionResult decodePng(int id, const velda::platform::ResourceBytes& bytes, Dib& dib) {
+  int w = 0, h = 0, channels = 0;
+  unsigned char* rgb = stbi_load_from_memory(bytes.data, int(bytes.size), &w, &h, &channels, 3);
+  if (!rgb) return ::testing::AssertionFailure() << id << ": the PNG does not decode";
+  const bool opaque = channels == 3;
+  dib.width = w;
+  dib.height = h;
+  dib.pixels.resize(std::size_t(w) * h);
+  for (std::size_t i = 0; i < dib.pixels.size(); ++i)
+    dib.pixels[i] = std::uint32_t(rgb[3 * i + 2]) | rgb[3 * i + 1] << 8 | rgb[3 * i] << 16;
+  stbi_image_free(rgb);
+  if (!opaque) return ::testing::AssertionFailure() << id << ": the PNG carries transparency";
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult loadPicture(int id, int scale, Dib& dib) {
   velda::platform::ResourceBytes bytes{};
-  if (!velda::platform::findBitmapResource(id, bytes)) return ::testing::AssertionFailure() << "bitmap " << id << " missing";
+  if (!velda::platform::findScaledBitmapResource(id, scale, bytes))
+    return ::testing::AssertionFailure() << "bitmap " << id << " at " << scale << "x missing";
+  if (bytes.size >= 8 && std::memcmp(bytes.data, "\x89PNG\r\n\x1a\n", 8) == 0) return decodePng(id, bytes, dib);
+  if (scale != 1) return ::testing::AssertionFailure() << id << ": the 2x set is not PNG";
   if (bytes.size < 40 || read32(bytes.data) != 40) return ::testing::AssertionFailure() << id << ": no BITMAPINFOHEADER";
   const std::int32_t width = std::int32_t(read32(bytes.data + 4)), height = std::int32_t(read32(bytes.data + 8));
   if (height <= 0) return ::testing::AssertionFailure() << id << ": not bottom-up";
   if (read16(bytes.data + 12) != 1 || read16(bytes.data + 14) != 24 || read32(bytes.data + 16) != 0)
     return ::testing::AssertionFailure() << id << ": not 24-bit BI_RGB";
-  dib = {width, height, bytes.data + 40, (3 * width + 3) & ~3};
-  if (bytes.size != 40 + std::size_t(dib.stride) * height)
+  const int stride = (3 * width + 3) & ~3;
+  if (bytes.size != 40 + std::size_t(stride) * height)
     return ::testing::AssertionFailure() << id << ": " << bytes.size << " bytes for " << width << " x " << height;
+  dib.width = width;
+  dib.height = height;
+  dib.pixels.resize(std::size_t(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const unsigned char* p = bytes.data + 40 + std::size_t(height - 1 - y) * stride + 3 * x;
+      dib.pixels[std::size_t(y) * width + x] = p[0] | p[1] << 8 | p[2] << 16;
+    }
   return ::testing::AssertionSuccess();
 }
+
+::testing::AssertionResult loadDib(int id, Dib& dib) { return loadPicture(id, 1, dib); }
 
 std::vector<BitmapSpec> allBitmaps() {
   std::vector<BitmapSpec> out(productLayout().bitmaps.begin(), productLayout().bitmaps.end());
@@ -72,6 +98,39 @@ TEST(ArtworkResources, EveryBitmapLoadsWithItsSizeAndImageCount) {
     EXPECT_EQ(dib.width, spec.width);
     EXPECT_EQ(dib.height, spec.height);
   }
+}
+
+// The 2x set is drawn from the same layout: twice the size each way, so film strips keep their
+// image counts, and drawn anew rather than enlarged (edges the 1x set has in one pixel take two).
+TEST(ArtworkResources, TheDoubleDensitySetMatchesTheFirstAtTwiceTheSize) {
+  int sharper = 0, compared = 0;
+  for (const BitmapSpec& spec : allBitmaps()) {
+    if (spec.name) {
+      velda::platform::ResourceBytes bytes{};
+      ASSERT_TRUE(velda::platform::findScaledNamedResource("PNG", spec.name, 2, bytes)) << spec.name;
+      EXPECT_EQ(readBig32(bytes.data + 16), std::uint32_t(2 * spec.width)) << spec.name;
+      EXPECT_EQ(readBig32(bytes.data + 20), std::uint32_t(2 * spec.height)) << spec.name;
+      continue;
+    }
+    SCOPED_TRACE(spec.id);
+    Dib single, twice;
+    ASSERT_TRUE(loadPicture(spec.id, 1, single));
+    ASSERT_TRUE(loadPicture(spec.id, 2, twice));
+    EXPECT_EQ(twice.width, 2 * single.width);
+    EXPECT_EQ(twice.height, 2 * single.height);
+    if (single.width * single.height < 2000) continue;
+    ++compared;
+    // A pixel-doubled picture has every 2 x 2 block of one colour.
+    int blocksWithDetail = 0;
+    for (int y = 0; y + 1 < twice.height; y += 2)
+      for (int x = 0; x + 1 < twice.width; x += 2) {
+        const std::uint32_t p = twice.at(x, y);
+        blocksWithDetail += p != twice.at(x + 1, y) || p != twice.at(x, y + 1) || p != twice.at(x + 1, y + 1);
+      }
+    sharper += blocksWithDetail > single.width * single.height / 100;
+  }
+  EXPECT_GT(compared, 3);
+  EXPECT_EQ(sharper, compared) << "every large 2x bitmap has detail within its 2 x 2 blocks";
 }
 
 TEST(ArtworkResources, FilmStripsHoldTheirImageCount) {

@@ -1,6 +1,7 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -83,6 +84,33 @@ TEST_F(Drawing, ContainerBackgroundComesFromItsOwnOrigin)
     EXPECT_EQ(frame->getPixel(50, 20), packed(stripColor(2)));
     EXPECT_EQ(frame->getPixel(50, 55), packed(stripColor(10))) << "page row 0 shows bitmap row 100";
     EXPECT_EQ(frame->getPixel(150, 55), packed(stripColor(5))) << "outside the page: the frame's background";
+}
+
+// At a scale without a set of its own a film-strip image is resampled from its neighbours' strip:
+// only its own pixels may reach the buffer; mouse points arrive in logical pixels.
+TEST_F(Drawing, ScaledFramesResampleOnlyTheShownImageAndTakeLogicalPoints)
+{
+    for (double scale : {1.25, 1.5, 2.0}) {
+        SCOPED_TRACE(scale);
+        frame->setScale(scale);
+        EXPECT_EQ(frame->getPixelWidth(), std::lround(200 * scale));
+        EXPECT_EQ(frame->getPixelHeight(), std::lround(150 * scale));
+        CBitmap* strip = makeStrip(20, 10, 11);
+        auto* knob = new CAnimKnob(CRect(5, 5, 25, 15), &listener, 1, 11, 10, strip);
+        strip->forget();
+        frame->addView(knob);
+        knob->setValue(0.5f);
+        frame->idle();
+        for (int y = int(std::ceil(5 * scale)); y < int(15 * scale); ++y)
+            for (int x = int(std::ceil(5 * scale)); x < int(25 * scale); ++x)
+                ASSERT_EQ(frame->getPixel(x, y), packed(stripColor(5))) << x << ", " << y;
+        frame->platformMouseMoved(24.5 * scale, 14.5 * scale, 0);
+        CPoint where;
+        ASSERT_TRUE(frame->getCurrentMouseLocation(where));
+        EXPECT_DOUBLE_EQ(where.x, 24.5);
+        EXPECT_DOUBLE_EQ(where.y, 14.5);
+        frame->removeView(knob, true);
+    }
 }
 
 TEST(Renderer, LinesBlendWithAlphaAndAntialiasing)

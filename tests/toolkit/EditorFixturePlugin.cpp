@@ -83,4 +83,17 @@ bool findNamedResource(const char*, const char*, ResourceBytes& out)
     return false;
 }
 
+// Only a 1x set: larger scales draw it resampled.
+bool findScaledBitmapResource(int id, int scale, ResourceBytes& out)
+{
+    out = {nullptr, 0};
+    return scale == 1 && findBitmapResource(id, out);
+}
+
+bool findScaledNamedResource(const char*, const char*, int, ResourceBytes& out)
+{
+    out = {nullptr, 0};
+    return false;
+}
+
 }  // namespace velda::platform
