@@ -1,5 +1,7 @@
 #include "shell/AEffGUIEditor.h"
 
+#include <algorithm>
+
 #include "platform/PlatformWindow.h"
 #include "platform/Timer.h"
 #include "platform/UiThread.h"
@@ -9,7 +11,10 @@ int32_t AEffGUIEditor::libraryKnobMode = velda::gui::kCircularMode;
 
 AEffGUIEditor::AEffGUIEditor(AudioEffect* e) : AEffEditor(e)
 {
-    if (effect) effect->setEditor(this);
+    if (effect) {
+        effect->setEditor(this);
+        gestureDepth.assign((size_t)std::max(0, effect->getAeffect()->numParams), 0);
+    }
     lastTicks = velda::platform::tickCount();
     ownsUiThread = velda::platform::initializeUiThread();
 }
@@ -32,7 +37,12 @@ bool AEffGUIEditor::getRect(vst::ERect** r)
 
 bool AEffGUIEditor::open(void* window) { return AEffEditor::open(window); }
 
-void AEffGUIEditor::close() { AEffEditor::close(); }
+// A gesture still open (a knob held while the host closes the window) is ended for the host.
+void AEffGUIEditor::close()
+{
+    endOpenGestures();
+    AEffEditor::close();
+}
 
 void AEffGUIEditor::idle()
 {
@@ -96,14 +106,29 @@ void AEffGUIEditor::doIdleStuff()
 
 int32_t AEffGUIEditor::getKnobMode() const { return libraryKnobMode; }
 
+bool AEffGUIEditor::isHostIndex(int32_t index) const { return index >= 0 && (size_t)index < gestureDepth.size(); }
+
 void AEffGUIEditor::beginEdit(int32_t index)
 {
+    if (!isHostIndex(index)) return;
+    if (gestureDepth[(size_t)index]++ > 0) return;
     if (auto* x = dynamic_cast<AudioEffectX*>(effect)) x->beginEdit(index);
 }
 
 void AEffGUIEditor::endEdit(int32_t index)
 {
+    if (!isHostIndex(index) || gestureDepth[(size_t)index] == 0) return;
+    if (--gestureDepth[(size_t)index] > 0) return;
     if (auto* x = dynamic_cast<AudioEffectX*>(effect)) x->endEdit(index);
+}
+
+void AEffGUIEditor::endOpenGestures()
+{
+    for (size_t index = 0; index < gestureDepth.size(); ++index) {
+        if (gestureDepth[index] == 0) continue;
+        gestureDepth[index] = 1;
+        endEdit((int32_t)index);
+    }
 }
 
 void AEffGUIEditor::sendParameter(int32_t index, float value)

@@ -2,6 +2,7 @@
 // keys, wheel, the library-wide knob mode and the route of control values to the effect.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "shell/AEffEditor.h"
 #include "toolkit/CFrame.h"
@@ -45,6 +46,11 @@ protected:
     bool inIdleStuff = false;
 
 private:
+    // Host gestures are told only for indices the host knows, each begin matched by one end.
+    bool isHostIndex(int32_t index) const;
+    void endOpenGestures();
+
     static int32_t libraryKnobMode;
     bool ownsUiThread = false;
+    std::vector<uint16_t> gestureDepth;  // per host index: begins not yet ended
 };

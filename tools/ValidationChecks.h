@@ -15,8 +15,16 @@ void validateParameters(Validator& v);
 void validateState(Validator& v);
 void validateInstances(Validator& v);
 void validateNonFinite(Validator& v);
+void validateValueRange(Validator& v);
+void validateNullPointers(Validator& v);
+void validateLowRates(Validator& v);
+void validateGestures(Validator& v);
 void validateEditor(Validator& v);
 void validateAllocations(Validator& v);
 void validateCompanions(Validator& v, const std::vector<std::string>& companions);
+
+// The null-pointer calls alone, as run in the child process of validateNullPointers: 0 when
+// every answer was 0 or -1.
+int runNullPointerProbe(const std::string& pluginPath);
 
 }  // namespace velda::tool

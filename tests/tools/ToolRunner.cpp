@@ -6,8 +6,11 @@
 #include <iterator>
 #include <stdexcept>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace velda::test {
@@ -65,9 +68,21 @@ bool fileExists(const std::string& path)
     return fs::is_regular_file(path, ec);
 }
 
+long processId()
+{
+#ifdef _WIN32
+    return (long)GetCurrentProcessId();
+#else
+    return (long)getpid();
+#endif
+}
+
 ToolResult runVelda(const std::vector<std::string>& arguments)
 {
-    fs::path log = fs::temp_directory_path() / ("velda-tool-output-" + std::to_string(std::rand()) + ".txt");
+    // Unique across the test processes of every build tree on the machine, which share the folder.
+    static int runs = 0;
+    fs::path log = fs::temp_directory_path() /
+                   ("velda-tool-output-" + std::to_string(processId()) + "-" + std::to_string(++runs) + ".txt");
     std::string command = inQuotes(veldaExecutable());
     for (const std::string& argument : arguments) command += " " + inQuotes(argument);
     command += " > " + inQuotes(nativePath(log)) + " 2>&1";
