@@ -63,7 +63,7 @@ protected:
     static std::vector<float> render(CPresetSystemEffect& effect, float rate, int frames)
     {
         std::vector<float> left(frames), right(frames), outLeft(frames), outRight(frames);
-        for (int i = 0; i < frames; ++i) left[i] = right[i] = 0.5f * (float)std::sin(2.0 * M_PI * 220.0 * i / rate);
+        for (int i = 0; i < frames; ++i) left[i] = right[i] = 0.5f * (float)std::sin(2.0 * 3.14159265358979323846 * 220.0 * i / rate);
         for (int at = 0; at < frames; at += 512) {
             const int n = std::min(512, frames - at);
             float* in[2] = {left.data() + at, right.data() + at};
