@@ -108,12 +108,22 @@ CheckResult probeInChild(const std::string& pluginPath)
     const DWORD length = GetModuleFileNameW(nullptr, self, (DWORD)std::size(self));
     if (length == 0 || length >= std::size(self)) return CheckResult::skip("the tool's own path is unknown");
     std::wstring command = L"\"" + std::wstring(self) + L"\" validate \"" + widened(pluginPath) + L"\" --null-pointer-probe";
+    // The child's output (and a crash report) goes nowhere, so the report lines stay whole.
+    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE nowhere = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                                 OPEN_EXISTING, 0, nullptr);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    if (nowhere != INVALID_HANDLE_VALUE) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = startup.hStdOutput = startup.hStdError = nowhere;
+    }
     PROCESS_INFORMATION process{};
     const UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-    const BOOL started = CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+    const BOOL started = CreateProcessW(self, command.data(), nullptr, nullptr, nowhere != INVALID_HANDLE_VALUE, 0,
+                                        nullptr, nullptr, &startup, &process);
     SetErrorMode(previous);
+    if (nowhere != INVALID_HANDLE_VALUE) CloseHandle(nowhere);
     if (!started) return CheckResult::skip("no child process could be started");
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 1;
