@@ -175,7 +175,7 @@ VstInt32 CPresetSystemEffect::setChunk(void* data, VstInt32 byteSize, bool)
     // A damaged project must not feed non-finite values into the processing; finite ones outside
     // 0..1 are held at the nearer end, so that the table always says what is applied.
     for (int p = 0; p < programTotal; ++p) {
-        uint8_t* values = chunk + kChunkHeaderSize + programRecordSize() * (size_t)p + kProgramNameSize;
+        const uint8_t* values = chunk + kChunkHeaderSize + programRecordSize() * (size_t)p + kProgramNameSize;
         for (int i = 0; i < paramCount; ++i) {
             float v;
             std::memcpy(&v, values + 4 * i, sizeof(v));

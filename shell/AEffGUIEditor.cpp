@@ -6,6 +6,7 @@
 #include "platform/Timer.h"
 #include "platform/UiThread.h"
 #include "shell/AudioEffectX.h"
+#include "toolkit/VirtualKeys.h"
 
 int32_t AEffGUIEditor::libraryKnobMode = velda::gui::kCircularMode;
 
@@ -49,15 +50,27 @@ void AEffGUIEditor::idle()
     if (!inIdleStuff && frame) frame->idle();
 }
 
-bool AEffGUIEditor::onKeyDown(vst::VstKeyCode& key)
+namespace {
+// Hosts name Space (and the number pad's digits) by a virtual key as well as a character: a key
+// that types a character reaches the views as that character.
+velda::gui::KeyCode toolkitKey(const vst::VstKeyCode& key)
 {
     velda::gui::KeyCode code{key.character, key.virt, key.modifier};
+    if (code.virt == velda::gui::VKEY_SPACE && code.character == 0) code.character = ' ';
+    if (code.character >= 32 && code.character != 127) code.virt = 0;
+    return code;
+}
+}  // namespace
+
+bool AEffGUIEditor::onKeyDown(vst::VstKeyCode& key)
+{
+    velda::gui::KeyCode code = toolkitKey(key);
     return frame && frame->onKeyDown(code) > 0;
 }
 
 bool AEffGUIEditor::onKeyUp(vst::VstKeyCode& key)
 {
-    velda::gui::KeyCode code{key.character, key.virt, key.modifier};
+    velda::gui::KeyCode code = toolkitKey(key);
     return frame && frame->onKeyUp(code) > 0;
 }
 

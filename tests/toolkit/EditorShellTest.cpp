@@ -222,6 +222,24 @@ TEST_F(EditorShell, WheelAndKeysReachTheFrame)
     EXPECT_EQ(dispatch(effEditKeyDown, 'a', 0), 0) << "no view has the keyboard focus";
 }
 
+// Keys from the host's key opcodes: Space as a virtual key (with or without its character) and
+// number-pad digits type into a focused text field.
+TEST_F(EditorShell, HostKeysTypeSpacesAndDigitsIntoATextField)
+{
+    ASSERT_EQ(dispatch(effEditOpen, 0, 0, parent.get()), 1);
+    auto* field = new CTextEdit(CRect(10, 100, 100, 120), editor, 58, "");
+    editor->getFrame()->addView(field);
+    editor->getFrame()->setFocusView(field);
+    struct Key {
+        VstInt32 character;
+        VstIntPtr virt;
+    };
+    const Key keys[] = {{'M', 0}, {'y', 0}, {' ', VKEY_SPACE}, {'T', 0}, {0, VKEY_SPACE}, {'2', VKEY_NUMPAD2}};
+    for (const Key& k : keys) EXPECT_EQ(dispatch(effEditKeyDown, k.character, k.virt), 1) << k.character;
+    dispatch(effEditKeyDown, 0, VKEY_RETURN);
+    EXPECT_STREQ(field->getText(), "My T 2");
+}
+
 TEST_F(EditorShell, OpenAndCloseAThousandTimesLeavesNothingBehind)
 {
     const int before = CBaseObject::liveObjects();
