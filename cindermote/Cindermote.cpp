@@ -8,6 +8,7 @@
 #include "controls/ValueFormat.h"
 #include "emberline2/dsp/VeldaMath.h"
 #include "shell/AEffEditor.h"
+#include "shell/NormalisedValue.h"
 #include "shell/PreferenceStore.h"
 #include "VeldaVersion.h"
 
@@ -26,8 +27,7 @@ constexpr velda::Preference kPreferenceOrder[6] = {
     velda::Preference::PpmReturn,     velda::Preference::OverCounter, velda::Preference::KnobMode,
 };
 
-// Integer part, saturated: values far outside 0..1 are applied as they stand without
-// an undefined conversion.
+// Integer part, saturated: no undefined conversion whatever the value.
 int integerPart(double x)
 {
     if (!(x > (double)INT_MIN)) return INT_MIN;
@@ -106,6 +106,7 @@ void Cindermote::writePreferencesToStore()
 void Cindermote::setParameter(VstInt32 index, float value)
 {
     if (!std::isfinite(value)) return;
+    value = velda::heldNormalised(value);
     if (index >= 0 && index < kIndexCount) {
         applyValue(index, value);
         if (!programLoading && index < kParameterCount) {
@@ -341,12 +342,20 @@ void Cindermote::getParameterDisplay(VstInt32 index, char* text)
 bool Cindermote::getParameterProperties(VstInt32 index, VstParameterProperties* p)
 {
     if (!p || index < 0 || index >= kParameterCount || kParameters[index].steps == Steps::Continuous) return false;
-    const bool isSwitch = kParameters[index].steps == Steps::Switch;
-    p->flags = (isSwitch ? kVstParameterIsSwitch : 0) | kVstParameterUsesIntegerMinMax | kVstParameterUsesIntStep;
-    p->minInteger = 0;
-    p->maxInteger = isSwitch ? 1 : 2;
-    p->stepInteger = 1;
-    p->largeStepInteger = 1;
+    if (kParameters[index].steps == Steps::Switch) {
+        p->flags = kVstParameterIsSwitch | kVstParameterUsesIntegerMinMax | kVstParameterUsesIntStep;
+        p->minInteger = 0;
+        p->maxInteger = 1;
+        p->stepInteger = 1;
+        p->largeStepInteger = 1;
+        return true;
+    }
+    // Several hosts send the numbers of an integer range as they stand (2 for the third choice):
+    // the three choices are steps of the normalised range instead.
+    p->flags = kVstParameterUsesFloatStep;
+    p->stepFloat = 0.5f;
+    p->smallStepFloat = 0.5f;
+    p->largeStepFloat = 0.5f;
     return true;
 }
 

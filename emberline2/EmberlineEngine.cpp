@@ -157,8 +157,13 @@ void EmberlineEngine::crossoverUpdate()
         ch->meter.vu.recompute();
     }
     c.s.dcCoefs = DcBlockerCoefs::design(fsX);
-    c.s.highSplitCoefs = SplitCoefs::lowPass(values.highSplitHz.get(), fsX);
-    c.s.lowSplitCoefs = SplitCoefs::highPass(values.lowSplitHz.get(), fsX);
+    // A corner at or above the Nyquist frequency (HighFreq up to 16 kHz at 22.05 kHz) would make an
+    // unstable filter: corners are held just below it.
+    const double limit = 0.499 * fsX;
+    const double high = values.highSplitHz.get();
+    const double low = values.lowSplitHz.get();
+    c.s.highSplitCoefs = SplitCoefs::lowPass(high > limit ? limit : high, fsX);
+    c.s.lowSplitCoefs = SplitCoefs::highPass(low > limit ? limit : low, fsX);
 }
 
 void EmberlineEngine::timingUpdate()

@@ -5,6 +5,7 @@
 #include "emberline2/Emberline.h"
 #include "emberline2/dsp/VeldaMath.h"
 #include "shell/AEffEditor.h"
+#include "shell/NormalisedValue.h"
 
 using namespace vst;
 using velda::ParameterRole;
@@ -12,8 +13,7 @@ using velda::ParameterRow;
 
 namespace {
 
-// Integer part, saturated: a value far outside 0..1 (a careless host, a damaged chunk) is applied
-// as it stands without an undefined conversion.
+// Integer part, saturated: no undefined conversion whatever the value.
 int wholePart(double x)
 {
     if (!(x > (double)INT_MIN)) return INT_MIN;
@@ -31,6 +31,7 @@ void Emberline::setParameter(VstInt32 index, float value)
 {
     // A damaged automation lane or editor value must not reach the processing.
     if (!std::isfinite(value)) return;
+    value = velda::heldNormalised(value);
     const ParameterRole role = roleAt(index);
     const float kept = apply(role, index, value);
     if (!programLoading) {

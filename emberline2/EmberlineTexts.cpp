@@ -93,24 +93,21 @@ bool Emberline::getParameterProperties(VstInt32 index, VstParameterProperties* p
 {
     const ParameterRow* row = (index >= 0 && index < layout.numParams) ? &layout.rows[index] : nullptr;
     if (!row || !properties || row->property == velda::HostProperty::None) return false;
-    constexpr VstInt32 kIntegerRange = kVstParameterUsesIntegerMinMax | kVstParameterUsesIntStep;
-    switch (row->property) {
-    case velda::HostProperty::Switch:
-        properties->flags = kVstParameterIsSwitch | kIntegerRange;
+    if (row->property == velda::HostProperty::Switch) {
+        properties->flags = kVstParameterIsSwitch | kVstParameterUsesIntegerMinMax | kVstParameterUsesIntStep;
+        properties->minInteger = 0;
         properties->maxInteger = 1;
-        break;
-    case velda::HostProperty::ThreeSteps:
-        properties->flags = kIntegerRange;
-        properties->maxInteger = 2;
-        break;
-    default:
-        properties->flags = kIntegerRange;
-        properties->maxInteger = 3;
-        break;
+        properties->stepInteger = 1;
+        properties->largeStepInteger = 1;
+        return true;
     }
-    properties->minInteger = 0;
-    properties->stepInteger = 1;
-    properties->largeStepInteger = 1;
+    // Several hosts take an integer range as the range of the values they send (0, 1, 2, 3 instead
+    // of 0 to 1): the choices are steps of the normalised range instead.
+    const float step = row->property == velda::HostProperty::ThreeSteps ? 0.5f : 1.0f / 3.0f;
+    properties->flags = kVstParameterUsesFloatStep;
+    properties->stepFloat = step;
+    properties->smallStepFloat = step;
+    properties->largeStepFloat = step;
     return true;
 }
 

@@ -1,5 +1,7 @@
 // The store where no registry exists: one directory per key, one file per value.
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,7 +9,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "platform/Registry.h"
 #include "platform/RegistryValueFile.h"
@@ -89,6 +94,33 @@ std::string temporaryName(const std::string& target)
     return target + ".tmp." + std::to_string(::getpid()) + '.' + std::to_string(counter.fetch_add(1));
 }
 
+// A temporary file ("NAME.value.tmp.PID.N") left behind by a writer that was killed mid-write:
+// its process is gone, or the file is so old that the number now belongs to another process.
+bool isLeftover(const std::string& directory, const char* name)
+{
+    const char* tmp = std::strstr(name, ".value.tmp.");
+    if (!tmp) return false;
+    char* end = nullptr;
+    const long pid = std::strtol(tmp + std::strlen(".value.tmp."), &end, 10);
+    if (pid <= 0 || !end || *end != '.') return false;
+    if (pid == ::getpid()) return false;  // this process's own writes in flight
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return true;
+    struct stat info {};
+    const std::string path = directory + name;
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && std::time(nullptr) - info.st_mtime > 3600;
+}
+
+void removeLeftovers(const std::string& directory)
+{
+    DIR* folder = ::opendir(directory.c_str());
+    if (!folder) return;
+    std::vector<std::string> doomed;
+    while (const dirent* entry = ::readdir(folder))
+        if (isLeftover(directory, entry->d_name)) doomed.push_back(directory + entry->d_name);
+    ::closedir(folder);
+    for (const std::string& path : doomed) ::unlink(path.c_str());
+}
+
 }  // namespace
 
 std::optional<RegistryKey> RegistryKey::openForQuery(std::string_view keyName)
@@ -105,6 +137,7 @@ std::optional<RegistryKey> RegistryKey::createForWrite(std::string_view keyName)
     std::string directory = keyDirectory(keyName);
     if (!makeDirectory(root) || !makeDirectory(root + '/' + vendorFolder) || !makeDirectory(directory))
         return std::nullopt;
+    removeLeftovers(directory);
     return RegistryKey(new Handle{std::move(directory)});
 }
 

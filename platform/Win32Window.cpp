@@ -74,7 +74,6 @@ uint8_t virtualKeyOf(WPARAM key)
     case VK_TAB: return 2;
     case VK_RETURN: return 4;
     case VK_ESCAPE: return 6;
-    case VK_SPACE: return 7;
     case VK_END: return 9;
     case VK_HOME: return 10;
     case VK_LEFT: return 11;
@@ -301,20 +300,28 @@ LRESULT Win32Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         events.platformWheel(p.x, p.y, distance, heldButtons(GET_KEYSTATE_WPARAM(wParam)));
         return 0;
     }
+    // Keys that type nothing arrive as virtual keys; every character the keyboard layout types
+    // (Space, shifted and AltGr characters included) arrives as the WM_CHAR that follows.
     case WM_KEYDOWN:
     case WM_KEYUP: {
         KeyStroke key;
         key.virt = virtualKeyOf(wParam);
-        if (!key.virt) {
-            const UINT character = MapVirtualKeyA(UINT(wParam), MAPVK_VK_TO_CHAR);
-            if (character >= 32 && character < 127) key.character = int32_t(character) | 0x20 * (character >= 'A' && character <= 'Z' && GetKeyState(VK_SHIFT) >= 0);
-        }
         const uint32_t m = modifiers();
         key.modifier = uint8_t(((m & kModShift) ? 1 : 0) | ((m & kModAlt) ? 2 : 0) | ((m & kModControl) ? 8 : 0));
-        if (key.virt || key.character) {
+        if (key.virt) {
             const bool used = message == WM_KEYDOWN ? events.platformKeyDown(key) : events.platformKeyUp(key);
             if (used) return 0;
         }
+        break;
+    }
+    case WM_CHAR: {
+        const auto c = static_cast<unsigned char>(wParam);
+        if (wParam > 0xff || c < 32 || c == 127) break;
+        KeyStroke key;
+        key.character = c;
+        const uint32_t m = modifiers();
+        key.modifier = uint8_t(((m & kModShift) ? 1 : 0) | ((m & kModAlt) ? 2 : 0) | ((m & kModControl) ? 8 : 0));
+        if (events.platformKeyDown(key)) return 0;
         break;
     }
     case WM_CTLCOLOREDIT: {

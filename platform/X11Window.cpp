@@ -57,7 +57,7 @@ uint32_t buttonFlag(unsigned int button)
     return button == Button1 ? uint32_t(kMouseLeft) : button == Button2 ? uint32_t(kMouseMiddle) : button == Button3 ? uint32_t(kMouseRight) : 0u;
 }
 
-// The host's virtual key numbers (VstKeyCode.virt).
+// The host's virtual key numbers (VstKeyCode.virt) of the keys that type no character.
 uint8_t virtualKeyOf(KeySym sym)
 {
     switch (sym) {
@@ -65,7 +65,6 @@ uint8_t virtualKeyOf(KeySym sym)
     case XK_Tab: return 2;
     case XK_Return: return 4;
     case XK_Escape: return 6;
-    case XK_space: return 7;
     case XK_End: return 9;
     case XK_Home: return 10;
     case XK_Left: return 11;
@@ -79,6 +78,22 @@ uint8_t virtualKeyOf(KeySym sym)
     case XK_Delete: return 22;
     default: return 0;
     }
+}
+
+// The character a key stroke types (Space included), or 0 for keys that type nothing (Return,
+// arrows, Control combinations): what XLookupString gives in Latin-1, else the code point of a
+// Unicode keysym.
+int32_t printableCharacter(KeySym sym, const char* text, int length)
+{
+    if (length == 1) {
+        const auto c = static_cast<unsigned char>(text[0]);
+        return c >= 32 && c != 127 ? int32_t(c) : 0;
+    }
+    if (length == 0 && (sym & 0xff000000) == 0x01000000) {
+        const auto codePoint = int32_t(sym & 0x00ffffff);
+        return codePoint >= 0xa0 ? codePoint : 0;
+    }
+    return 0;
 }
 
 // Catches the error of a bad parent window instead of Xlib's default, which ends the process.
@@ -275,8 +290,8 @@ void X11Window::handleEvent(void* raw)
         KeySym sym = 0;
         const int length = XLookupString(&event.xkey, text, sizeof(text), &sym, nullptr);
         KeyStroke key;
-        key.virt = virtualKeyOf(sym);
-        key.character = key.virt == 0 && length == 1 ? static_cast<unsigned char>(text[0]) : 0;
+        key.character = printableCharacter(sym, text, length);
+        if (!key.character) key.virt = virtualKeyOf(sym);
         const unsigned state = event.xkey.state;
         key.modifier = uint8_t(((state & ShiftMask) ? 1 : 0) | ((state & Mod1Mask) ? 2 : 0) | ((state & ControlMask) ? 8 : 0));
         if (key.virt || key.character) {

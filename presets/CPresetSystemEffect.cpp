@@ -5,6 +5,7 @@
 #include <new>
 
 #include "shell/AEffEditor.h"
+#include "shell/NormalisedValue.h"
 
 using namespace vst;
 
@@ -93,7 +94,8 @@ void CPresetSystemEffect::initFactoryPrograms()
 
 void CPresetSystemEffect::setParameter(VstInt32 index, float value)
 {
-    if (table && index >= 0 && index < paramCount) programValues(currentProgram)[index] = value;
+    if (table && index >= 0 && index < paramCount && std::isfinite(value))
+        programValues(currentProgram)[index] = velda::heldNormalised(value);
 }
 
 float CPresetSystemEffect::getParameter(VstInt32) { return -1.0f; }
@@ -114,6 +116,7 @@ void CPresetSystemEffect::setProgramName(char* name)
 void CPresetSystemEffect::getProgramName(char* text)
 {
     curProgram = 0;
+    if (!text) return;
     if (!table) {
         *text = 0;
         return;
@@ -124,7 +127,7 @@ void CPresetSystemEffect::getProgramName(char* text)
 
 bool CPresetSystemEffect::getProgramNameIndexed(VstInt32, VstInt32 index, char* text)
 {
-    if (!table || index < 0 || index >= programTotal) return false;
+    if (!table || !text || index < 0 || index >= programTotal) return false;
     std::memcpy(text, programName(index), kProgramNameSize);
     text[kProgramNameSize] = 0;
     return true;
@@ -133,7 +136,7 @@ bool CPresetSystemEffect::getProgramNameIndexed(VstInt32, VstInt32 index, char* 
 VstInt32 CPresetSystemEffect::getChunk(void** data, bool)
 {
     curProgram = 0;
-    if (!chunkBuffer || !table) return 0;
+    if (!chunkBuffer || !table || !data) return 0;
     uint8_t* chunk = chunkBuffer.get();
     std::memset(chunk, 0, chunkSize());
     writeWord(chunk, kChunkFormat);
@@ -169,7 +172,8 @@ VstInt32 CPresetSystemEffect::setChunk(void* data, VstInt32 byteSize, bool)
     if (readWord(chunk) != kChunkFormat) return -1;
     if ((int32_t)readWord(chunk + 8) != programTotal) return -1;
 
-    // A damaged project must not feed non-finite values into the processing.
+    // A damaged project must not feed non-finite values into the processing; finite ones outside
+    // 0..1 are held at the nearer end, so that the table always says what is applied.
     for (int p = 0; p < programTotal; ++p) {
         const uint8_t* values = chunk + kChunkHeaderSize + programRecordSize() * (size_t)p + kProgramNameSize;
         for (int i = 0; i < paramCount; ++i) {
@@ -178,9 +182,20 @@ VstInt32 CPresetSystemEffect::setChunk(void* data, VstInt32 byteSize, bool)
             if (!std::isfinite(v)) return -1;
         }
     }
+    for (int p = 0; p < programTotal; ++p) {
+        uint8_t* values = chunk + kChunkHeaderSize + programRecordSize() * (size_t)p + kProgramNameSize;
+        for (int i = 0; i < paramCount; ++i) {
+            float v;
+            std::memcpy(&v, values + 4 * i, sizeof(v));
+            v = velda::heldNormalised(v);
+            std::memcpy(values + 4 * i, &v, sizeof(v));
+        }
+    }
 
     std::memcpy(table.get(), chunk + kChunkHeaderSize, programRecordSize() * (size_t)programTotal);
+    // An index outside the table keeps the current program, whose record the chunk has just
+    // replaced: it is applied too, so the sound never differs from what a later save stores.
     const int32_t index = (int32_t)readWord(chunk + 12);
-    if (index >= 0 && index < programTotal) selectProgram(index);
+    selectProgram(index >= 0 && index < programTotal ? index : currentProgram);
     return 0;
 }

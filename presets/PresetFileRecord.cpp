@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "shell/NormalisedValue.h"
+
 namespace velda::presets {
 namespace {
 
@@ -42,9 +44,12 @@ bool copyPrograms(const RecordLayout& layout, const std::uint8_t* body, int coun
             std::uint32_t word;
             std::memcpy(&word, source + offset, 4);
             if (swapValues) word = reverseBytes(word);
-            // A damaged file must never hand the processing a NaN or an infinity.
-            if (!std::isfinite(std::bit_cast<float>(word))) return false;
-            std::memcpy(target + offset, &word, 4);
+            // A damaged file must never hand the processing a NaN or an infinity; finite values
+            // outside 0..1 are held at the nearer end.
+            const float value = std::bit_cast<float>(word);
+            if (!std::isfinite(value)) return false;
+            const float held = heldNormalised(value);
+            std::memcpy(target + offset, &held, 4);
         }
     }
     return true;

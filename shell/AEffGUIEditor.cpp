@@ -11,12 +11,16 @@
 #include "shell/EditorZoomMenu.h"
 #include "toolkit/CBitmap.h"
 #include "toolkit/DecodedPictures.h"
+#include "toolkit/VirtualKeys.h"
 
 int32_t AEffGUIEditor::libraryKnobMode = velda::gui::kCircularMode;
 
 AEffGUIEditor::AEffGUIEditor(AudioEffect* e) : AEffEditor(e)
 {
-    if (effect) effect->setEditor(this);
+    if (effect) {
+        effect->setEditor(this);
+        gestureDepth.assign((size_t)std::max(0, effect->getAeffect()->numParams), 0);
+    }
     lastTicks = velda::platform::tickCount();
     ownsUiThread = velda::platform::initializeUiThread();
     userZoom = velda::readZoomPreference();
@@ -110,7 +114,12 @@ bool AEffGUIEditor::onBackgroundMouseDown(const velda::gui::CPoint& where, uint3
     return true;
 }
 
-void AEffGUIEditor::close() { AEffEditor::close(); }
+// A gesture still open (a knob held while the host closes the window) is ended for the host.
+void AEffGUIEditor::close()
+{
+    endOpenGestures();
+    AEffEditor::close();
+}
 
 void AEffGUIEditor::idle()
 {
@@ -120,15 +129,27 @@ void AEffGUIEditor::idle()
     }
 }
 
-bool AEffGUIEditor::onKeyDown(vst::VstKeyCode& key)
+namespace {
+// Hosts name Space (and the number pad's digits) by a virtual key as well as a character: a key
+// that types a character reaches the views as that character.
+velda::gui::KeyCode toolkitKey(const vst::VstKeyCode& key)
 {
     velda::gui::KeyCode code{key.character, key.virt, key.modifier};
+    if (code.virt == velda::gui::VKEY_SPACE && code.character == 0) code.character = ' ';
+    if (code.character >= 32 && code.character != 127) code.virt = 0;
+    return code;
+}
+}  // namespace
+
+bool AEffGUIEditor::onKeyDown(vst::VstKeyCode& key)
+{
+    velda::gui::KeyCode code = toolkitKey(key);
     return frame && frame->onKeyDown(code) > 0;
 }
 
 bool AEffGUIEditor::onKeyUp(vst::VstKeyCode& key)
 {
-    velda::gui::KeyCode code{key.character, key.virt, key.modifier};
+    velda::gui::KeyCode code = toolkitKey(key);
     return frame && frame->onKeyUp(code) > 0;
 }
 
@@ -177,14 +198,29 @@ void AEffGUIEditor::doIdleStuff()
 
 int32_t AEffGUIEditor::getKnobMode() const { return libraryKnobMode; }
 
+bool AEffGUIEditor::isHostIndex(int32_t index) const { return index >= 0 && (size_t)index < gestureDepth.size(); }
+
 void AEffGUIEditor::beginEdit(int32_t index)
 {
+    if (!isHostIndex(index)) return;
+    if (gestureDepth[(size_t)index]++ > 0) return;
     if (auto* x = dynamic_cast<AudioEffectX*>(effect)) x->beginEdit(index);
 }
 
 void AEffGUIEditor::endEdit(int32_t index)
 {
+    if (!isHostIndex(index) || gestureDepth[(size_t)index] == 0) return;
+    if (--gestureDepth[(size_t)index] > 0) return;
     if (auto* x = dynamic_cast<AudioEffectX*>(effect)) x->endEdit(index);
+}
+
+void AEffGUIEditor::endOpenGestures()
+{
+    for (size_t index = 0; index < gestureDepth.size(); ++index) {
+        if (gestureDepth[index] == 0) continue;
+        gestureDepth[index] = 1;
+        endEdit((int32_t)index);
+    }
 }
 
 void AEffGUIEditor::sendParameter(int32_t index, float value)

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "shell/AEffEditor.h"
 #include "toolkit/CFrame.h"
@@ -73,4 +74,9 @@ private:
     vst::ERect scaledRect{};
     int32_t reportedWidth = 0, reportedHeight = 0;  // the size the host was last given
     std::unique_ptr<velda::EditorZoomMenu> zoomMenu;
+    // Host gestures are told only for indices the host knows, each begin matched by one end.
+    bool isHostIndex(int32_t index) const;
+    void endOpenGestures();
+
+    std::vector<uint16_t> gestureDepth;  // per host index: begins not yet ended
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "shell/AEffEditor.h"
+#include "shell/NormalisedValue.h"
 
 using namespace vst;
 
@@ -97,16 +98,16 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
         setProgramName((char*)ptr);
         return 0;
     case effGetProgramName:
-        getProgramName((char*)ptr);
+        if (ptr) getProgramName((char*)ptr);
         return 0;
     case effGetParamLabel:
-        getParameterLabel(index, (char*)ptr);
+        if (ptr) getParameterLabel(index, (char*)ptr);
         return 0;
     case effGetParamDisplay:
-        getParameterDisplay(index, (char*)ptr);
+        if (ptr) getParameterDisplay(index, (char*)ptr);
         return 0;
     case effGetParamName:
-        getParameterName(index, (char*)ptr);
+        if (ptr) getParameterName(index, (char*)ptr);
         return 0;
     case effSetSampleRate:
         setSampleRate(opt);
@@ -121,7 +122,7 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
             resume();
         return 0;
     case effEditGetRect:
-        if (editor) return editor->getRect((ERect**)ptr) ? 1 : 0;
+        if (editor && ptr) return editor->getRect((ERect**)ptr) ? 1 : 0;
         return 0;
     case effEditOpen:
         if (editor) return editor->open(ptr) ? 1 : 0;
@@ -135,7 +136,7 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
     case effIdentify:
         return fourCC('N', 'v', 'E', 'f');
     case effGetChunk:
-        return getChunk((void**)ptr, index != 0);
+        return ptr ? getChunk((void**)ptr, index != 0) : 0;
     case effSetChunk:
         return setChunk(ptr, (VstInt32)value, index != 0);
     default:
@@ -145,6 +146,7 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
 
 void AudioEffect::setParameterAutomated(VstInt32 index, float value)
 {
+    if (std::isfinite(value)) value = velda::heldNormalised(value);
     setParameter(index, value);
     callHost(audioMasterAutomate, index, 0, nullptr, value);
 }

@@ -15,7 +15,7 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
     case effString2Parameter:
         return ptr && string2parameter(index, (char*)ptr) ? 1 : 0;
     case effGetProgramNameIndexed:
-        return getProgramNameIndexed((VstInt32)value, index, (char*)ptr) ? 1 : 0;
+        return ptr && getProgramNameIndexed((VstInt32)value, index, (char*)ptr) ? 1 : 0;
     case effGetInputProperties:
         return getInputProperties(index, (VstPinProperties*)ptr) ? 1 : 0;
     case effGetOutputProperties:
@@ -25,17 +25,17 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
     case effSetSpeakerArrangement:
         return setSpeakerArrangement((VstSpeakerArrangement*)value, (VstSpeakerArrangement*)ptr) ? 1 : 0;
     case effGetEffectName:
-        return getEffectName((char*)ptr) ? 1 : 0;
+        return ptr && getEffectName((char*)ptr) ? 1 : 0;
     case effGetVendorString:
-        return getVendorString((char*)ptr) ? 1 : 0;
+        return ptr && getVendorString((char*)ptr) ? 1 : 0;
     case effGetProductString:
-        return getProductString((char*)ptr) ? 1 : 0;
+        return ptr && getProductString((char*)ptr) ? 1 : 0;
     case effGetVendorVersion:
         return getVendorVersion();
     case effCanDo:
-        return canDo((char*)ptr);
+        return ptr ? canDo((char*)ptr) : 0;
     case effGetParameterProperties:
-        return getParameterProperties(index, (VstParameterProperties*)ptr) ? 1 : 0;
+        return ptr && getParameterProperties(index, (VstParameterProperties*)ptr) ? 1 : 0;
     case effGetVstVersion:
         return getVstVersion();
     case effEditKeyDown:

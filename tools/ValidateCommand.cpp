@@ -20,17 +20,20 @@ int run(int argc, char** argv)
     long seed = 1;
     int repeat = 1;
     std::vector<std::string> companions;
+    bool nullPointerProbe = false;  // the child process of the null-pointer check
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--strictness") strictness = (int)parseInteger(optionValue(argc, argv, i), "--strictness", 1, 10);
         else if (arg == "--seed") seed = parseInteger(optionValue(argc, argv, i), "--seed", 0, 2147483647L);
         else if (arg == "--repeat") repeat = (int)parseInteger(optionValue(argc, argv, i), "--repeat", 1, 1000);
         else if (arg == "--with") companions.push_back(optionValue(argc, argv, i));
+        else if (arg == "--null-pointer-probe") nullPointerProbe = true;
         else if (arg.size() > 1 && arg[0] == '-') throw UsageError("unknown option " + arg);
         else if (path.empty()) path = arg;
         else throw UsageError("unexpected argument '" + arg + "'");
     }
     if (path.empty()) throw UsageError("missing PLUGIN");
+    if (nullPointerProbe) return runNullPointerProbe(path);
     loadPlugin(path);  // a plain load error ends here with its one line
     for (const std::string& companion : companions) loadPlugin(companion);
 
@@ -41,9 +44,12 @@ int run(int argc, char** argv)
         validateIdentity(v);
         validateCallOrders(v);
         validateAudio(v);
+        validateLowRates(v);
         validateParameters(v);
         validateState(v);
         validateNonFinite(v);
+        validateValueRange(v);
+        validateNullPointers(v);
         validateInstances(v);
         validateCompanions(v, companions);
         validateAllocations(v);
@@ -53,6 +59,7 @@ int run(int argc, char** argv)
         if (isLv2Bundle(path)) validateLv2(v);
 #endif
         if (path.ends_with(".vst3") || path.ends_with(".vst3/")) validateVst3(v);
+        validateGestures(v);
         v.printSummary();
         failures += v.failures();
     }

@@ -1,5 +1,5 @@
-# Checks of velda validate beyond the core set: editor cycles, non-finite values, other plug-ins
-# at once, allocations while processing. Deferred: the velda target is defined by another part.
+# Checks of velda validate beyond the core set: editor cycles and gestures, non-finite and
+# out-of-range values, null pointers, low rates, other plug-ins at once, allocations while processing. Deferred: the velda target is defined by another part.
 set(_velda_validate_dir ${CMAKE_CURRENT_LIST_DIR})
 function(_velda_add_validate_checks)
   target_sources(velda PRIVATE
@@ -7,7 +7,11 @@ function(_velda_add_validate_checks)
     ${_velda_validate_dir}/ValidateAllocations.cpp
     ${_velda_validate_dir}/ValidateCompanions.cpp
     ${_velda_validate_dir}/ValidateEditor.cpp
-    ${_velda_validate_dir}/ValidateNonFinite.cpp)
+    ${_velda_validate_dir}/ValidateNonFinite.cpp
+    ${_velda_validate_dir}/ValidateValueRange.cpp
+    ${_velda_validate_dir}/ValidateNullPointers.cpp
+    ${_velda_validate_dir}/ValidateLowRates.cpp
+    ${_velda_validate_dir}/ValidateGestures.cpp)
   if(NOT WIN32)
     # Plug-ins reach the counting allocation functions only when the executable exports them all.
     target_link_options(velda PRIVATE

@@ -1,6 +1,7 @@
 #include "formats/common/HostedEffect.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "presets/CPresetSystemEffect.h"
@@ -146,6 +147,8 @@ void HostedEffect::readParameterTable()
             info.isSwitch = (properties.flags & kVstParameterIsSwitch) != 0;
             if (properties.flags & kVstParameterUsesIntegerMinMax)
                 info.stepCount = std::max(0, (int)(properties.maxInteger - properties.minInteger));
+            else if ((properties.flags & kVstParameterUsesFloatStep) && properties.stepFloat > 0.0f)
+                info.stepCount = (int)std::lround(1.0 / properties.stepFloat);
             if (info.isSwitch) info.stepCount = 1;
         }
         parameterTable.push_back(std::move(info));

@@ -133,9 +133,13 @@ TEST_F(CindermoteFixture, ParameterProperties)
             EXPECT_EQ(p.flags, 11) << index;
             EXPECT_EQ(p.maxInteger, 1);
         } else if (index == kMeters) {
+            // Three choices as steps of 0..1: hosts that send an integer range as it stands
+            // would otherwise send 2 for Post.
             EXPECT_EQ(answer, 1);
-            EXPECT_EQ(p.flags, 10);
-            EXPECT_EQ(p.maxInteger, 2);
+            EXPECT_EQ(p.flags, 4);
+            EXPECT_EQ(p.stepFloat, 0.5f);
+            EXPECT_EQ(p.maxInteger, 0);
+            continue;
         } else {
             EXPECT_EQ(answer, 0) << index;
             continue;

@@ -145,15 +145,19 @@ TEST_F(Emberline1Parameters, HostProperties)
         VstInt32 flags;
         VstInt32 maximum;
     };
-    const Case cases[] = {{0, true, 11, 1},  {22, true, 11, 1},  {35, true, 11, 1}, {21, true, 10, 2},
-                          {28, true, 10, 3}, {24, false, 0, 0},  {25, false, 0, 0}, {26, false, 0, 0},
+    // Switches: an integer range 0..1; the choices (Meters, FineTune): steps of 0..1.
+    const Case cases[] = {{0, true, 11, 1}, {22, true, 11, 1}, {35, true, 11, 1}, {21, true, 4, 2},
+                          {28, true, 4, 3}, {24, false, 0, 0}, {25, false, 0, 0}, {26, false, 0, 0},
                           {36, false, 0, 0}, {27, false, 0, 0}};
     for (const Case& c : cases) {
         VstParameterProperties properties{};
         EXPECT_EQ(dispatch(effGetParameterProperties, c.index, 0, &properties) != 0, c.answered) << c.index;
         if (!c.answered) continue;
         EXPECT_EQ(properties.flags, c.flags) << c.index;
-        EXPECT_EQ(properties.maxInteger, c.maximum) << c.index;
+        if (c.flags & kVstParameterUsesFloatStep)
+            EXPECT_EQ(properties.stepFloat, 1.0f / (float)c.maximum) << c.index;
+        else
+            EXPECT_EQ(properties.maxInteger, c.maximum) << c.index;
     }
 }
 

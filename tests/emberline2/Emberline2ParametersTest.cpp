@@ -278,11 +278,11 @@ TEST_F(Emberline2Parameters, HostPropertiesOfSwitchesAndSteps)
         int index;
         bool answered;
         VstInt32 flags;
-        VstInt32 maximum;
+        VstInt32 maximum;  // switches: the integer range; choices: the number of steps of 0..1
     };
     const Case cases[] = {
-        {0, true, 11, 1},  {3, true, 11, 1},  {22, true, 11, 1}, {25, true, 11, 1}, {29, true, 11, 1},
-        {21, true, 10, 2}, {24, true, 10, 3}, {4, false, 0, 0},  {23, false, 0, 0}, {30, false, 0, 0},
+        {0, true, 11, 1}, {3, true, 11, 1},  {22, true, 11, 1}, {25, true, 11, 1}, {29, true, 11, 1},
+        {21, true, 4, 2}, {24, true, 4, 3},  {4, false, 0, 0},  {23, false, 0, 0}, {30, false, 0, 0},
         {31, false, 0, 0}, {43, false, 0, 0}, {57, false, 0, 0},
     };
     for (const Case& c : cases) {
@@ -294,6 +294,11 @@ TEST_F(Emberline2Parameters, HostPropertiesOfSwitchesAndSteps)
             continue;
         }
         EXPECT_EQ(properties.flags, c.flags) << c.index;
+        if (c.flags & kVstParameterUsesFloatStep) {
+            EXPECT_EQ(properties.stepFloat, 1.0f / (float)c.maximum) << c.index;
+            EXPECT_EQ(properties.largeStepFloat, 1.0f / (float)c.maximum) << c.index;
+            continue;
+        }
         EXPECT_EQ(properties.minInteger, 0);
         EXPECT_EQ(properties.maxInteger, c.maximum) << c.index;
         EXPECT_EQ(properties.stepInteger, 1);

@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const int limit = indexLimit(product);
     for (int index = 0; index < limit; ++index) {
-        check(std::isfinite(effect->getParameter(index)));
+        const float value = effect->getParameter(index);
+        check(std::isfinite(value) && (index >= effect->getAeffect()->numParams || (value >= 0.0f && value <= 1.0f)));
         char text[256];
         std::memset(text, 0x7f, sizeof text);
         effect->getParameterDisplay(index, text);

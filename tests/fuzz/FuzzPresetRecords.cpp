@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int i = 0; i < layout.parameterCount; ++i) {
             float value;
             std::memcpy(&value, out.data() + offset + programNameSize + 4 * std::size_t(i), 4);
-            check(std::isfinite(value));
+            check(std::isfinite(value) && value >= 0.0f && value <= 1.0f);
         }
     }
     // What was loaded saves and loads again to the same bytes.

@@ -8,6 +8,12 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "platform/Registry.h"
 #include "platform/RegistryTestRoot.h"
 
@@ -192,5 +198,53 @@ TEST_F(RegistryKeyTest, ConcurrentWritersNeverLeaveATornValue)
     EXPECT_TRUE(key->read("DefaultBank", size));
     (void)seen;
 }
+
+#ifndef _WIN32
+// Writers killed in the middle of a write leave their temporary files; the next writer of the key
+// removes those of dead processes and keeps a live writer's.
+TEST_F(RegistryKeyTest, LeftoversOfKilledWritersAreRemoved)
+{
+    const auto path = root.valueFilePath("Emberline20", "DefaultBank");
+    ASSERT_TRUE(path);
+    const std::filesystem::path folder = std::filesystem::path(*path).parent_path();
+    ASSERT_TRUE(RegistryKey::createForWrite("Emberline20"));
+    auto leftovers = [&] {
+        int n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            n += entry.path().filename().string().find(".tmp.") != std::string::npos;
+        return n;
+    };
+    for (int kill = 0; kill < 25; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const std::vector<std::uint8_t> bank(65536, std::uint8_t(kill));
+            for (;;) {
+                auto key = RegistryKey::createForWrite("Emberline20");
+                if (key) key->writeBinary(kill % 2 ? "DefaultBank" : "DefaultPreset", bank);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 + kill % 7));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    // One certain leftover of a dead writer (the last child's number) and one of this live process.
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    std::ofstream(folder / ("defaultbank.value.tmp." + std::to_string(dead) + ".0")) << "partial";
+    const std::filesystem::path live = folder / ("memoa.value.tmp." + std::to_string(::getpid()) + ".999");
+    std::ofstream(live) << "in flight";
+    ASSERT_GE(leftovers(), 2);
+
+    auto key = RegistryKey::createForWrite("Emberline20");
+    ASSERT_TRUE(key);
+    EXPECT_EQ(leftovers(), 1) << "only the live writer's file stays";
+    EXPECT_TRUE(std::filesystem::exists(live));
+    std::filesystem::remove(live);
+    EXPECT_TRUE(key->writeBinary("DefaultBank", bytes({7})));
+    EXPECT_EQ(key->read("DefaultBank", 16)->bytes, bytes({7}));
+}
+#endif
 
 }  // namespace

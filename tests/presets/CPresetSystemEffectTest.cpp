@@ -263,17 +263,55 @@ TEST_F(PresetSystemTest, ChunkOfWrongSizeOrMissingIsRefused)
     EXPECT_EQ(table(), before);
 }
 
+// The current program keeps its index and takes the values the chunk brought for it, so that the
+// sound and the record a later save stores agree.
 TEST_F(PresetSystemTest, ChunkWithCurrentIndexOutsideTheTableKeepsTheCurrentProgram)
 {
-    effect.selectProgram(1);
+    for (const int32_t index : {31, -1, kPrograms}) {
+        SCOPED_TRACE(index);
+        effect.selectProgram(1);
+        std::vector<uint8_t> bytes = chunk();
+        bytes[32] = 'Q';
+        setFloat(bytes, valueOffset(1, 2), 0.625f);
+        setWord(bytes, 12, (uint32_t)index);
+        host.clear();
+        EXPECT_EQ(load(bytes), 0);
+        EXPECT_EQ(effect.programName(0)[0], 'Q');
+        EXPECT_EQ(effect.getCurrentProgramIndex(), 1);
+        EXPECT_EQ(effect.programValues(1)[2], 0.625f);
+        EXPECT_EQ(effect.applied[2], 0.625f);
+        EXPECT_EQ(host.count(audioMasterUpdateDisplay), 1);
+        effect.setChunk(chunk().data(), (VstInt32)effect.chunkSize(), false);
+    }
+}
+
+// Finite values outside 0..1 are held at the nearer end on their way into the table, so the
+// programs and what is applied agree; NaN and infinity are still refused (above).
+TEST_F(PresetSystemTest, ChunkValuesOutsideTheRangeAreHeldInside)
+{
     std::vector<uint8_t> bytes = chunk();
-    bytes[32] = 'Q';
-    setWord(bytes, 12, 31);
-    host.clear();
+    setWord(bytes, 12, 0);
+    setFloat(bytes, valueOffset(0, 0), 100.0f);
+    setFloat(bytes, valueOffset(0, 1), -3.0f);
+    setFloat(bytes, valueOffset(0, 2), 1.0000001f);
+    setFloat(bytes, valueOffset(3, 1), 7.0f);
     EXPECT_EQ(load(bytes), 0);
-    EXPECT_EQ(effect.programName(0)[0], 'Q');
-    EXPECT_EQ(effect.getCurrentProgramIndex(), 1);
-    EXPECT_EQ(host.count(audioMasterUpdateDisplay), 0);
+    EXPECT_EQ(effect.programValues(0)[0], 1.0f);
+    EXPECT_EQ(effect.programValues(0)[1], 0.0f);
+    EXPECT_EQ(effect.programValues(0)[2], 1.0f);
+    EXPECT_EQ(effect.programValues(3)[1], 1.0f);
+    EXPECT_EQ(effect.applied[0], 1.0f);
+    effect.setParameter(1, 42.0f);
+    EXPECT_EQ(effect.programValues(0)[1], 1.0f);
+}
+
+// A host handing a null pointer to an opcode that writes through one gets 0, not a crash.
+TEST_F(PresetSystemTest, NullPointersFromTheHostAnswerZero)
+{
+    AEffect* record = effect.getAeffect();
+    for (const VstInt32 opcode : {effGetChunk, effGetProgramName, effGetProgramNameIndexed, effSetProgramName})
+        EXPECT_EQ(record->dispatcher(record, opcode, 0, 0, nullptr, 0), 0) << opcode;
+    EXPECT_EQ(record->dispatcher(record, effSetChunk, 0, (VstIntPtr)effect.chunkSize(), nullptr, 0), -1);
 }
 
 TEST_F(PresetSystemTest, DispatcherRoutesChunksThroughTheRecord)

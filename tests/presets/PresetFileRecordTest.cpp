@@ -69,6 +69,21 @@ TEST(PresetFileRecord, RoundTripsInBothByteOrders)
     }
 }
 
+// The values of a record as the loaders keep them: finite values outside 0..1 held at the
+// nearer end.
+Bytes heldValues(const RecordLayout& layout, Bytes programs)
+{
+    for (std::size_t at = 0; at + layout.programRecordSize() <= programs.size(); at += layout.programRecordSize()) {
+        for (int i = 0; i < layout.parameterCount; ++i) {
+            float v;
+            std::memcpy(&v, programs.data() + at + programNameSize + 4 * std::size_t(i), 4);
+            v = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+            std::memcpy(programs.data() + at + programNameSize + 4 * std::size_t(i), &v, 4);
+        }
+    }
+    return programs;
+}
+
 TEST(PresetFileRecord, EndianReversedCommandInvertsTheValueDecision)
 {
     const auto& layout = cindermoteLayout;
@@ -79,18 +94,40 @@ TEST(PresetFileRecord, EndianReversedCommandInvertsTheValueDecision)
     Bytes loaded(layout.programRecordSize());
     ASSERT_EQ(readPresetRecord(layout, preset, true, loaded), RecordResult::Loaded);
     const Bytes swapped = otherByteOrder(layout, preset);
-    EXPECT_EQ(loaded, Bytes(swapped.begin() + 5, swapped.end()));
+    EXPECT_EQ(loaded, heldValues(layout, Bytes(swapped.begin() + 5, swapped.end())));
     EXPECT_EQ(0, std::memcmp(loaded.data(), program.data(), programNameSize));
     // Stored big-endian, loaded reversed: the values as stored.
     const Bytes big = otherByteOrder(layout, preset);
     ASSERT_EQ(readPresetRecord(layout, big, true, loaded), RecordResult::Loaded);
-    EXPECT_EQ(loaded, Bytes(big.begin() + 5, big.end()));
+    EXPECT_EQ(loaded, heldValues(layout, Bytes(big.begin() + 5, big.end())));
 
     const Bytes bank = makeBankRecord(layout, table);
     Bytes loadedTable(layout.tableSize());
     ASSERT_EQ(readBankRecord(layout, bank, true, loadedTable), RecordResult::Loaded);
     const Bytes swappedBank = otherByteOrder(layout, bank);
-    EXPECT_EQ(loadedTable, Bytes(swappedBank.begin() + 5, swappedBank.end()));
+    EXPECT_EQ(loadedTable, heldValues(layout, Bytes(swappedBank.begin() + 5, swappedBank.end())));
+}
+
+// Finite values outside 0..1 in a file, a stored default or a memory load as the nearer end; a
+// value of 1.0000001 from float rounding loads as 1.
+TEST(PresetFileRecord, ValuesOutsideTheRangeAreHeldInside)
+{
+    const auto& layout = emberline2Layout;
+    Bytes program = programOf(layout, makeTable(layout), 0);
+    const float given[] = {100.0f, -3.0f, 1.0000001f, -0.0f, 0.5f};
+    const float held[] = {1.0f, 0.0f, 1.0f, -0.0f, 0.5f};
+    for (int i = 0; i < 5; ++i) std::memcpy(program.data() + programNameSize + 4 * i, &given[i], 4);
+    for (const bool bigEndian : {false, true}) {
+        const Bytes preset = makePresetRecord(layout, program);
+        Bytes loaded(layout.programRecordSize());
+        ASSERT_EQ(readPresetRecord(layout, bigEndian ? otherByteOrder(layout, preset) : preset, false, loaded),
+                  RecordResult::Loaded);
+        for (int i = 0; i < 5; ++i) {
+            float v;
+            std::memcpy(&v, loaded.data() + programNameSize + 4 * i, 4);
+            EXPECT_EQ(v, held[i]) << i;
+        }
+    }
 }
 
 TEST(PresetFileRecord, BytesPastTheRecordAreIgnored)

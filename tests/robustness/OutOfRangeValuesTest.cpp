@@ -1,4 +1,4 @@
-// Values far outside 0..1 (a careless host, a damaged project) are applied as they stand, without
+// Values far outside 0..1 (a careless host, a damaged project) are held at the nearer end, without
 // an undefined conversion on the way (the sanitizer trees see those) and with the look-ahead
 // lengths kept within reach of the ring arithmetic.
 #include <gtest/gtest.h>

@@ -103,6 +103,12 @@ struct EditorShell : ::testing::Test {
         e.buttons = buttons;
         ++parent->eventWrite;
     }
+    int gestures(VstInt32 opcode, int index) const
+    {
+        int n = 0;
+        for (const auto& call : host.calls()) n += call.opcode == opcode && call.index == index;
+        return n;
+    }
     int automations(int index) const
     {
         int n = 0;
@@ -178,8 +184,31 @@ TEST_F(EditorShell, EachControlMoveIsOneAutomationAndHiddenIndicesNone)
     EXPECT_EQ(automations(45), 0);
     EXPECT_FLOAT_EQ(effect->values[5], 0.15f);
     EXPECT_EQ(effect->values[45], 1.0f) << "the hidden index reached the effect without the host";
-    EXPECT_EQ(host.count(audioMasterBeginEdit), 2);
-    EXPECT_EQ(host.count(audioMasterEndEdit), 2);
+    EXPECT_EQ(gestures(audioMasterBeginEdit, 5), 1);
+    EXPECT_EQ(gestures(audioMasterEndEdit, 5), 1);
+    EXPECT_EQ(host.count(audioMasterBeginEdit), 1) << "no gesture for an index the host does not know";
+    EXPECT_EQ(host.count(audioMasterEndEdit), 1);
+}
+
+// The host closes the editor while a knob is held: the gesture it saw begin is ended.
+TEST_F(EditorShell, ClosingInTheMiddleOfADragEndsTheGesture)
+{
+    AEffGUIEditor::setLibraryKnobMode(kLinearMode);
+    ASSERT_EQ(dispatch(effEditOpen, 0, 0, parent.get()), 1);
+    dispatch(effEditIdle);
+    host.clear();
+    event(kVeldaMouseDown, 35, 35, 1);
+    event(kVeldaMouseMove, 35, 15, 1);
+    dispatch(effEditIdle);
+    AEffGUIEditor::setLibraryKnobMode(kCircularMode);
+    ASSERT_EQ(gestures(audioMasterBeginEdit, 5), 1);
+    EXPECT_EQ(gestures(audioMasterEndEdit, 5), 0);
+    dispatch(effEditClose);
+    EXPECT_EQ(gestures(audioMasterEndEdit, 5), 1);
+    ASSERT_EQ(dispatch(effEditOpen, 0, 0, parent.get()), 1);
+    dispatch(effEditClose);
+    EXPECT_EQ(host.count(audioMasterBeginEdit), 1);
+    EXPECT_EQ(host.count(audioMasterEndEdit), 1) << "each gesture is ended once";
 }
 
 TEST_F(EditorShell, WheelAndKeysReachTheFrame)
@@ -191,6 +220,24 @@ TEST_F(EditorShell, WheelAndKeysReachTheFrame)
     EXPECT_FLOAT_EQ(effect->values[5], 0.1f);
     EXPECT_EQ(automations(5), 1);
     EXPECT_EQ(dispatch(effEditKeyDown, 'a', 0), 0) << "no view has the keyboard focus";
+}
+
+// Keys from the host's key opcodes: Space as a virtual key (with or without its character) and
+// number-pad digits type into a focused text field.
+TEST_F(EditorShell, HostKeysTypeSpacesAndDigitsIntoATextField)
+{
+    ASSERT_EQ(dispatch(effEditOpen, 0, 0, parent.get()), 1);
+    auto* field = new CTextEdit(CRect(10, 100, 100, 120), editor, 58, "");
+    editor->getFrame()->addView(field);
+    editor->getFrame()->setFocusView(field);
+    struct Key {
+        VstInt32 character;
+        VstIntPtr virt;
+    };
+    const Key keys[] = {{'M', 0}, {'y', 0}, {' ', VKEY_SPACE}, {'T', 0}, {0, VKEY_SPACE}, {'2', VKEY_NUMPAD2}};
+    for (const Key& k : keys) EXPECT_EQ(dispatch(effEditKeyDown, k.character, k.virt), 1) << k.character;
+    dispatch(effEditKeyDown, 0, VKEY_RETURN);
+    EXPECT_STREQ(field->getText(), "My T 2");
 }
 
 TEST_F(EditorShell, OpenAndCloseAThousandTimesLeavesNothingBehind)

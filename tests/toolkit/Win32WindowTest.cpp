@@ -1,5 +1,8 @@
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 #include "ToolkitFixture.h"
 
 namespace velda::test {
@@ -69,6 +72,52 @@ TEST(Win32Window, ChildWindowTakesClicksAndTextEntry)
 
     frame->close();
     EXPECT_FALSE(IsWindow(child));
+}
+
+namespace {
+struct KeyRecorder : CView {
+    using CView::CView;
+    std::string typed;
+    std::vector<int> virtualKeys;
+    int32_t onKeyDown(KeyCode& key) override
+    {
+        if (key.character)
+            typed += char(key.character);
+        else
+            virtualKeys.push_back(key.virt);
+        return 1;
+    }
+};
+}  // namespace
+
+// Every character the keyboard layout types reaches the focused view once, Space included (as
+// the WM_CHAR that TranslateMessage makes of it); keys that type nothing arrive as virtual keys.
+TEST(Win32Window, TypedCharactersAndSpaceReachTheFocusedView)
+{
+    HostWindow host;
+    if (!host.hwnd) GTEST_SKIP() << "no window station";
+    RecordingEditor editor;
+    auto* frame = new CFrame(CRect(0, 0, 200, 150), &editor);
+    ASSERT_TRUE(frame->open(host.hwnd));
+    auto* recorder = new KeyRecorder(CRect(10, 10, 190, 30));
+    frame->addView(recorder);
+    frame->setFocusView(recorder);
+    HWND child = static_cast<HWND>(frame->getPlatformWindow()->nativeHandle());
+
+    const char* typed = "My Test-Prog 2!";
+    for (const char* c = typed; *c; ++c) PostMessageA(child, WM_CHAR, WPARAM((unsigned char)*c), 1);
+    pumpMessages();
+    EXPECT_EQ(recorder->typed, typed);
+
+    recorder->typed.clear();
+    PostMessageA(child, WM_KEYDOWN, VK_SPACE, 0x00390001);
+    PostMessageA(child, WM_KEYUP, VK_SPACE, 0xC0390001);
+    PostMessageA(child, WM_KEYDOWN, VK_LEFT, 0x014B0001);
+    pumpMessages();
+    EXPECT_EQ(recorder->typed, " ");
+    EXPECT_EQ(recorder->virtualKeys, std::vector<int>{VKEY_LEFT});
+
+    frame->close();
 }
 
 }  // namespace velda::test

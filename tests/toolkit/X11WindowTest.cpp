@@ -1,3 +1,4 @@
+#include <cctype>
 #include <chrono>
 #include <thread>
 
@@ -77,6 +78,67 @@ TEST(X11Window, UnknownParentIsRefused)
     auto* frame = new CFrame(CRect(0, 0, 50, 50), &editor);
     EXPECT_FALSE(frame->open(reinterpret_cast<void*>(uintptr_t(0x3fffff0))));
     frame->forget();
+}
+
+}  // namespace velda::test
+
+namespace velda::test {
+
+// Real key events through the X server: every printable character, Space included, reaches a
+// text field; Return commits.
+TEST(X11Window, TypedSpacesAndCharactersReachATextField)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) GTEST_SKIP() << "no X display";
+    const int screen = DefaultScreen(display);
+    Window host = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 200, 150, 0, 0, 0);
+    XMapWindow(display, host);
+    XSync(display, False);
+
+    RecordingEditor editor;
+    RecordingListener listener;
+    auto* frame = new CFrame(CRect(0, 0, 200, 150), &editor);
+    ASSERT_TRUE(frame->open(reinterpret_cast<void*>(uintptr_t(host))));
+    auto* field = new CTextEdit(CRect(10, 10, 190, 30), &listener, 7, "");
+    frame->addView(field);
+    frame->setFocusView(field);
+    frame->idle();
+    const Window child = Window(reinterpret_cast<uintptr_t>(frame->getPlatformWindow()->nativeHandle()));
+
+    auto press = [&](KeySym sym, bool shift) {
+        XEvent event{};
+        event.xkey.display = display;
+        event.xkey.window = child;
+        event.xkey.root = RootWindow(display, screen);
+        event.xkey.keycode = XKeysymToKeycode(display, sym);
+        event.xkey.state = shift ? ShiftMask : 0;
+        event.xkey.same_screen = True;
+        for (const int type : {KeyPress, KeyRelease}) {
+            event.xkey.type = type;
+            XSendEvent(display, child, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+        }
+    };
+    const char* typed = "My Test-Prog 2!";
+    for (const char* c = typed; *c; ++c) {
+        switch (*c) {
+        case ' ': press(XK_space, false); break;
+        case '-': press(XK_minus, false); break;
+        case '!': press(XK_1, true); break;
+        default: press(KeySym(std::tolower(*c)), std::isupper(*c) != 0); break;
+        }
+    }
+    press(XK_Return, false);
+    XSync(display, False);
+    for (int i = 0; i < 200 && listener.reports.empty(); ++i) {
+        frame->idle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(listener.reports.size(), 1u) << "Return commits the entry";
+    EXPECT_STREQ(field->getText(), typed);
+
+    frame->close();
+    XDestroyWindow(display, host);
+    XCloseDisplay(display);
 }
 
 }  // namespace velda::test

@@ -3,8 +3,8 @@
 // in a state chunk (header: format 1, unique ID, program count, current program).
 // Parameter 1 ("Bypass") passes the input through, still delayed.
 // Built with VELDA_FIXTURE_NULL_ENTRY its entry point answers null; built with
-// VELDA_FIXTURE_FAULTY it misreports its latency and takes truncated chunks; built with
-// VELDA_FIXTURE_LATE_LATENCY it reports its latency only from its first block on, through
+// VELDA_FIXTURE_FAULTY it misreports its latency, takes truncated chunks and writes through null
+// pointers; built with VELDA_FIXTURE_LATE_LATENCY it reports its latency only from its first block on, through
 // audioMasterIOChanged; built with VELDA_FIXTURE_VST_PROGRAMS it shows its three programs as
 // VST programs and its chunk has another header.
 #include "shell/vst2.h"
@@ -72,6 +72,9 @@ struct Fixture {
         VstInt32 header[4] = {kChunkFormat, kUniqueId, kPrograms, current};
         std::memcpy(chunk.data(), header, sizeof header);
         std::memcpy(chunk.data() + 32, programs, sizeof programs);
+#ifndef VELDA_FIXTURE_FAULTY
+        if (!data) return 0;
+#endif
         *data = chunk.data();
         return (VstIntPtr)chunk.size();
     }
@@ -92,7 +95,14 @@ struct Fixture {
         return 0;
     }
 
-    static void copy(void* ptr, const char* text) { std::strcpy((char*)ptr, text); }
+    // The faulty build writes through whatever pointer the host gives.
+    static void copy(void* ptr, const char* text)
+    {
+#ifndef VELDA_FIXTURE_FAULTY
+        if (!ptr) return;
+#endif
+        std::strcpy((char*)ptr, text);
+    }
 
     VstIntPtr dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
     {
@@ -120,6 +130,9 @@ struct Fixture {
         case effGetProgram: return kVisiblePrograms > 1 ? current : 0;
         case effGetProgramNameIndexed:
             if (index < 0 || index >= kPrograms) return 0;
+#ifndef VELDA_FIXTURE_FAULTY
+            if (!ptr) return 0;
+#endif
             copy(ptr, programs[index].name);
             return 1;
         case effGetChunk: return getChunk((void**)ptr);

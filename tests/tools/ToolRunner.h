@@ -19,6 +19,9 @@ std::string pluginFile(const std::string& name);
 bool fileExists(const std::string& path);
 std::string nativePath(const std::filesystem::path& path);
 
+// This test process, for names in folders that the test processes of every build tree share.
+long processId();
+
 ToolResult runVelda(const std::vector<std::string>& arguments);
 
 using Channels = std::vector<std::vector<float>>;

@@ -63,6 +63,21 @@ struct EditorFixture {
     VstIntPtr dispatch(VstInt32 opcode, VstInt32 index, void* ptr)
     {
         switch (opcode) {
+        case effEditGetRect:
+        case effGetEffectName:
+        case effGetVendorString:
+        case effGetProductString:
+        case effGetParamName:
+        case effGetParamLabel:
+        case effGetParamDisplay:
+        case effGetProgramName:
+        case effGetProgramNameIndexed:
+            if (!ptr) return 0;
+            break;
+        default:
+            break;
+        }
+        switch (opcode) {
         case effClose: delete this; return 1;
         case effEditGetRect: *(ERect**)ptr = &rect; return 1;
         case effEditOpen: return open(ptr);

@@ -42,7 +42,7 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("velda-tool-" + std::string(info->name()) + "-" + std::to_string(std::rand()));
+        dir = fs::temp_directory_path() / ("velda-tool-" + std::string(info->name()) + "-" + std::to_string(processId()));
         fs::create_directories(dir);
         ASSERT_TRUE(fileExists(veldaExecutable())) << veldaExecutable();
         ASSERT_TRUE(fileExists(fixture("VeldaFixture"))) << fixture("VeldaFixture");
@@ -323,6 +323,11 @@ TEST_F(VeldaTool, ValidateFailsAFaultyPlugin)
         << result.output;
     EXPECT_NE(reportLine(result.output, "refuses truncated by one byte").find("FAIL"), std::string::npos) << result.output;
     EXPECT_NE(reportLine(result.output, "chunk get, set, get").find("pass"), std::string::npos) << result.output;
+    // Its crash on a null pointer is reported from the child process, and validation goes on.
+    EXPECT_NE(reportLine(result.output, "every pointer opcode with a null pointer (in a child process)").find("FAIL  the child crashed"),
+              std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("[load]"), std::string::npos) << result.output;
 
     EXPECT_EQ(runVelda({"validate", fixture("VeldaFixture"), "--strictness", "11"}).exitCode, 2);
     EXPECT_EQ(runVelda({"validate", fixture("VeldaNullEntry")}).exitCode, 1);
