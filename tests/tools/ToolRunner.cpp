@@ -68,7 +68,6 @@ bool fileExists(const std::string& path)
     return fs::is_regular_file(path, ec);
 }
 
-namespace {
 long processId()
 {
 #ifdef _WIN32
@@ -77,7 +76,6 @@ long processId()
     return (long)getpid();
 #endif
 }
-}  // namespace
 
 ToolResult runVelda(const std::vector<std::string>& arguments)
 {
