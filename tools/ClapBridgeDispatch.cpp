@@ -79,6 +79,8 @@ void ClapBridge::setParameter(int index, float value)
 
 VstIntPtr ClapBridge::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
+    VstIntPtr refused = 0;
+    if (refusesNullPointer(opcode, ptr, refused)) return refused;
     runMainThreadWork();
     const clap_plugin_descriptor_t* d = instance->desc;
     switch (opcode) {
@@ -104,7 +106,7 @@ VstIntPtr ClapBridge::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value,
         return 0;
     case effGetProgramNameIndexed:
         // Without presets the one program of the record has no name.
-        if (index < 0 || index >= record.numPrograms) return 0;
+        if (!ptr || index < 0 || index >= record.numPrograms) return 0;
         copyText(ptr, index < (int)presets.size() ? presets[index].name : std::string(), kVstMaxProgNameLen + 1);
         return 1;
     case effGetParamLabel:

@@ -19,6 +19,10 @@ public:
     virtual const char* formatName() const = 0;
 };
 
+// A bridge answers an opcode that reads or writes through `ptr` with 0 (-1 for effSetChunk) when
+// `ptr` is null, as a VST 2.4 plug-in must; true with `answer` set for such a call.
+bool refusesNullPointer(int opcode, const void* ptr, vst::VstIntPtr& answer);
+
 // The bridge for `path`, chosen from the file or folder name. False when the path is of no further
 // format (a VST 2.4 library); true with `bridge` set, or with `bridge` null and `error` telling why.
 bool openFormatBridge(const std::string& path, vst::audioMasterCallback host, std::unique_ptr<FormatBridge>& bridge,

@@ -38,6 +38,40 @@ bool endsWith(const std::string& text, const char* suffix)
 
 }  // namespace
 
+bool refusesNullPointer(int opcode, const void* ptr, vst::VstIntPtr& answer)
+{
+    using namespace vst;
+    if (ptr) return false;
+    switch (opcode) {
+    case effSetProgramName:
+    case effGetProgramName:
+    case effGetParamLabel:
+    case effGetParamDisplay:
+    case effGetParamName:
+    case effEditGetRect:
+    case effGetChunk:
+    case effGetProgramNameIndexed:
+    case effGetInputProperties:
+    case effGetOutputProperties:
+    case effGetEffectName:
+    case effGetVendorString:
+    case effGetProductString:
+    case effCanDo:
+    case effGetParameterProperties:
+    case effGetMidiProgramName:
+    case effGetCurrentMidiProgram:
+    case effGetMidiProgramCategory:
+    case effGetMidiKeyName:
+        answer = 0;
+        return true;
+    case effSetChunk:
+        answer = -1;
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool openFormatBridge(const std::string& path, vst::audioMasterCallback host, std::unique_ptr<FormatBridge>& bridge,
                       std::string& error)
 {

@@ -333,6 +333,8 @@ void Lv2Bridge::process(float** inputs, float** outputs, int frames)
 
 VstIntPtr Lv2Bridge::dispatch(int opcode, int index, VstIntPtr value, void* ptr, float opt)
 {
+    VstIntPtr refused = 0;
+    if (refusesNullPointer(opcode, ptr, refused)) return refused;
     const bool validParameter = index >= 0 && index < (int)parameters.size();
     switch (opcode) {
     case effClose:
@@ -418,7 +420,7 @@ VstIntPtr Lv2Bridge::dispatch(int opcode, int index, VstIntPtr value, void* ptr,
         copyText(ptr, currentPreset < (int)presetNames.size() ? presetNames[(size_t)currentPreset] : "", kVstMaxProgNameLen);
         return 0;
     case effGetProgramNameIndexed:
-        if (index < 0 || index >= (int)presetNames.size()) return 0;
+        if (!ptr || index < 0 || index >= (int)presetNames.size()) return 0;
         copyText(ptr, presetNames[(size_t)index], kVstMaxProgNameLen);
         return 1;
     case effGetChunk:
