@@ -240,7 +240,7 @@ VstIntPtr ClapBridge::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value,
         copyText(ptr, d && d->name ? d->name : "", kVstMaxProductStrLen + 1);
         return 1;
     case effGetVendorVersion:
-        return d && d->version ? std::atoi(d->version) : 0;
+        return d && d->version ? vendorVersionFromText(d->version) : 0;
     case effGetVstVersion:
         return kVstVersion;
     case effGetInputProperties:

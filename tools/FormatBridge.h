@@ -2,6 +2,7 @@
 // record, so that every command and every check of velda runs on it unchanged. Each format's
 // bridge lives in its own files and is listed in FormatBridges.cpp.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,10 @@ public:
 // A bridge answers an opcode that reads or writes through `ptr` with 0 (-1 for effSetChunk) when
 // `ptr` is null, as a VST 2.4 plug-in must; true with `answer` set for such a call.
 bool refusesNullPointer(int opcode, const void* ptr, vst::VstIntPtr& answer);
+
+// A version text as the VST 2.4 vendor version number: a plain number as it stands, "a.b.c.d" as
+// a * 1000 + b * 100 + c * 10 + d (so "2.5.1" is 2510).
+int32_t vendorVersionFromText(const std::string& text);
 
 // The bridge for `path`, chosen from the file or folder name. False when the path is of no further
 // format (a VST 2.4 library); true with `bridge` set, or with `bridge` null and `error` telling why.

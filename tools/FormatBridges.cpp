@@ -1,4 +1,6 @@
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "tools/ClapBridge.h"
 #include "tools/FormatBridge.h"
@@ -37,6 +39,15 @@ bool endsWith(const std::string& text, const char* suffix)
 }
 
 }  // namespace
+
+int32_t vendorVersionFromText(const std::string& text)
+{
+    if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos)
+        return (int32_t)std::stol(text.substr(0, 9));
+    int parts[4] = {};
+    std::sscanf(text.c_str(), "%d.%d.%d.%d", &parts[0], &parts[1], &parts[2], &parts[3]);
+    return parts[0] * 1000 + parts[1] * 100 + parts[2] * 10 + parts[3];
+}
 
 bool refusesNullPointer(int opcode, const void* ptr, vst::VstIntPtr& answer)
 {

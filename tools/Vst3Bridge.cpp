@@ -28,14 +28,6 @@ namespace {
 constexpr const char* kOwnVendor = "velda-acoustics.com";
 constexpr int kMaxChannels = 32;
 
-int32 vendorVersionOf(const std::string& text)
-{
-    if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos) return (int32)std::stol(text.substr(0, 9));
-    int parts[4] = {};
-    std::sscanf(text.c_str(), "%d.%d.%d.%d", &parts[0], &parts[1], &parts[2], &parts[3]);
-    return parts[0] * 1000 + parts[1] * 100 + parts[2] * 10 + parts[3];
-}
-
 int categoryOf(const std::string& subCategories)
 {
     if (subCategories.find("Instrument") != std::string::npos) return kPlugCategSynth;
@@ -258,7 +250,7 @@ bool Vst3Bridge::start(std::string& error)
     }
     record.initialDelay = (VstInt32)instance->processor->getLatencySamples();
     record.uniqueID = uniqueIdOf(entry.classId);
-    record.version = vendorVersionOf(entry.version);
+    record.version = vendorVersionFromText(entry.version);
     record.ioRatio = 1.0f;
     record.object = this;
     return true;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 
+#include "VeldaVersion.h"
 #include "formats/common/HostedEffect.h"
 #include "shell/vst2.h"
 
@@ -41,7 +42,7 @@ void ClapProduct::fill()
     nameText = effect->effectName();
     vendorText = effect->vendorString();
     descriptionText = effect->productString();
-    versionText = std::to_string(effect->vendorVersion());
+    versionText = velda::kVersion;
     urlText = "https://" + vendorText;
     // "Velda Emberline2" -> com.velda-acoustics.emberline2
     std::string shortName = nameText;

@@ -10,7 +10,7 @@ function(velda_add_clap_format target output product)
     add_library(velda_clap_adapter STATIC
       ${dir}/ClapParameters.cpp ${dir}/ClapProduct.cpp ${dir}/ClapPlugin.cpp ${dir}/ClapPluginParams.cpp
       ${dir}/ClapPluginGui.cpp ${dir}/ClapPresets.cpp)
-    target_link_libraries(velda_clap_adapter PUBLIC velda_format_common)
+    target_link_libraries(velda_clap_adapter PUBLIC velda_format_common PRIVATE velda_version)
   endif()
   add_library(${target}_clap MODULE ${CMAKE_SOURCE_DIR}/formats/clap/ClapEntry.cpp)
   target_link_libraries(${target}_clap PRIVATE velda_clap_adapter velda_format_common ${product})

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <mutex>
 
+#include "VeldaVersion.h"
 #include "formats/common/HostedEffect.h"
 
 namespace velda::vst3 {
@@ -56,7 +57,7 @@ bool productClassInfo(ClassInfo& info)
         product.vendor = effect->vendorString();
         product.url = "https://" + product.vendor;
         product.email = "info@" + product.vendor;
-        product.version = std::to_string(effect->vendorVersion());
+        product.version = velda::kVersion;
         product.subCategories = subCategoriesFor(effect->category());
         product.classId = classIdFor(effect->uniqueId(), product.name);
         made = true;

@@ -9,7 +9,7 @@ function(velda_add_vst3_format target output product)
     add_library(velda_vst3_adapter STATIC
       ${dir}/Vst3ClassInfo.cpp ${dir}/Vst3Controller.cpp ${dir}/Vst3Effect.cpp ${dir}/Vst3Factory.cpp
       ${dir}/Vst3Processing.cpp ${dir}/Vst3Streams.cpp ${dir}/Vst3View.cpp)
-    target_link_libraries(velda_vst3_adapter PUBLIC velda_format_common)
+    target_link_libraries(velda_vst3_adapter PUBLIC velda_format_common PRIVATE velda_version)
   endif()
   if(WIN32)
     set(architecture x86_64-win)

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "formats/vst3/Vst3ClassInfo.h"
+#include "VeldaVersion.h"
+#include "formats//vst3/Vst3ClassInfo.h"
 #include "formats/vst3/Vst3Effect.h"
 #include "formats/vst3/Vst3Factory.h"
 #include "formats/vst3/Vst3Text.h"
@@ -152,7 +153,7 @@ TEST(Vst3Factory, OneEffectClassNamedAfterTheProductWithAnIdFromItsUniqueId)
     EXPECT_STREQ(info.category, "Audio Module Class");
     EXPECT_STREQ(info.name, "Velda Emberline2");
     EXPECT_STREQ(info.subCategories, "Fx|Dynamics|Distortion|Mastering");
-    EXPECT_STREQ(info.version, "2510");
+    EXPECT_STREQ(info.version, velda::kVersion);
     EXPECT_EQ(info.cardinality, kManyInstances);
     // "VST ", 'QQEl', then "velda em": the same bytes on every build of this system.
     const Uid expected = classIdFor(0x5151456C, "Velda Emberline2");
