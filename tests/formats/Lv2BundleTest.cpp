@@ -1,4 +1,4 @@
-// The three LV2 bundles against Debian's LV2 tools: the Turtle against the specifications, lilv's
+// The three LV2 bundles against Debian's LV2 tools: the Turtle against the LV2 vocabularies, lilv's
 // view of ports and presets, and lv2apply's output against velda render of the VST 2.4 library.
 #include <gtest/gtest.h>
 
@@ -148,7 +148,7 @@ class Lv2Bundle : public ::testing::TestWithParam<Product> {};
 
 }  // namespace
 
-TEST_P(Lv2Bundle, TurtleHasNoErrorAgainstTheInstalledSpecifications)
+TEST_P(Lv2Bundle, TurtleHasNoErrorAgainstTheInstalledVocabularies)
 {
     std::string specs;
     for (const char* spec : {"core", "atom", "buf-size", "options", "port-props", "presets", "state", "ui", "units",
