@@ -35,11 +35,15 @@ for tree in "${trees[@]}"; do
     export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
     # The tests that drive the velda tool see every library it unloads leave its never-freed statics
     # (and other makers' leaks) behind as leaks without a module to name: no leak check there.
-    unloading='velda_tool_tests|screenshot|lv2_bundle'
+    unloading='velda_tool_tests|screenshot|lv2_bundle|format_clap|vst3_tool'
+    # Tests whose host is a Debian program (Qtractor's scanner, Ardour) would load our instrumented
+    # libraries into an uninstrumented process, which the sanitizer runtime refuses: they run in the
+    # normal trees only.
+    foreign_hosts='format_clap_host_scan|vst3_ardour'
     ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}" \
-      ctest --test-dir build/asan --output-on-failure -j "$jobs" -E "$unloading"
+      ctest --test-dir build/asan --output-on-failure -j "$jobs" -E "$unloading|$foreign_hosts"
     ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}" \
-      ctest --test-dir build/asan --output-on-failure -j "$jobs" -R "$unloading"
+      ctest --test-dir build/asan --output-on-failure -j "$jobs" -R "$unloading" -E "$foreign_hosts"
     ;;
   *) echo "unknown tree: $tree" >&2; exit 2 ;;
   esac
