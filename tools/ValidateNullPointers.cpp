@@ -58,8 +58,11 @@ const PointerOpcode kPointerOpcodes[] = {
 
 }  // namespace
 
-// The calls themselves: the child's exit code is 0 when every answer was 0 or -1, else the
-// position of the first opcode that answered otherwise, plus one.
+// The calls themselves: the child's exit code is 0 when every answer was 0 or -1, else
+// kAnsweredBase plus the position of the first opcode that answered otherwise (kept clear of the
+// small codes a runtime or sanitizer ends a process with).
+constexpr int kAnsweredBase = 10;
+
 int runNullPointerProbe(const std::string& pluginPath)
 {
     std::string error;
@@ -73,7 +76,7 @@ int runNullPointerProbe(const std::string& pluginPath)
             // effSetChunk reads `value` bytes through the pointer: a plausible size.
             const VstIntPtr value = op.opcode == effSetChunk ? 1024 : 0;
             const VstIntPtr answer = host->dispatch(op.opcode, index, value, nullptr, 0.0f);
-            if (answer != 0 && answer != -1) return position;
+            if (answer != 0 && answer != -1) return kAnsweredBase + position;
         }
         std::fflush(stdout);
     }
@@ -85,10 +88,11 @@ namespace {
 
 std::string describe(int code)
 {
-    if (code > 0 && code <= (int)std::size(kPointerOpcodes))
-        return std::string(kPointerOpcodes[code - 1].name) + " with a null pointer answered neither 0 nor -1";
+    const int position = code - kAnsweredBase;
+    if (position > 0 && position <= (int)std::size(kPointerOpcodes))
+        return std::string(kPointerOpcodes[position - 1].name) + " with a null pointer answered neither 0 nor -1";
     if (code == 100) return "the child could not load the plug-in";
-    return "the child ended with code " + std::to_string(code);
+    return "the child crashed (it ended with code " + std::to_string(code) + ")";
 }
 
 #ifdef _WIN32

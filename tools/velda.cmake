@@ -5,6 +5,11 @@ add_library(velda_plugin_host STATIC
   ${CMAKE_CURRENT_LIST_DIR}/PluginHost.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FormatBridges.cpp)
 target_link_libraries(velda_plugin_host PUBLIC ${CMAKE_DL_LIBS})
+# Interfaces of other makers' binaries (VST3's COM-style classes) carry no type information of ours:
+# the sanitizers' vptr check would take every such call for a fault.
+if(VELDA_SANITIZE MATCHES "undefined")
+  target_compile_options(velda_plugin_host PRIVATE -fno-sanitize=vptr)
+endif()
 
 # The velda host tool: loads any VST 2.4 library through its entry point; never links plug-in code.
 # Further commands join with target_sources(velda PRIVATE ...) from their own .cmake files.
