@@ -11,6 +11,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -150,8 +151,15 @@ CheckResult probeInChild(const std::string& pluginPath)
     const pid_t child = fork();
     if (child < 0) return CheckResult::skip("no child process could be started");
     if (child == 0) {
-        // Nothing of the crash reaches the parent's output but its signal.
+        // Nothing of the crash reaches the parent's output but its signal or exit code: what the
+        // child or a sanitizer would print goes nowhere.
         std::signal(SIGABRT, SIG_DFL);
+        const int nowhere = open("/dev/null", O_WRONLY);
+        if (nowhere >= 0) {
+            dup2(nowhere, STDOUT_FILENO);
+            dup2(nowhere, STDERR_FILENO);
+            close(nowhere);
+        }
         _exit(runNullPointerProbe(pluginPath));
     }
     int status = 0;
