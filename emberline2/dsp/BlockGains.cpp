@@ -30,6 +30,9 @@ inline V select(M m, V a, V b) { return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_p
 
 #pragma GCC push_options
 #pragma GCC target("avx")
+#if defined(__clang__)  // clang takes the target through an attribute on every function
+#pragma clang attribute push(__attribute__((target("avx"))), apply_to = function)
+#endif
 namespace lanes256 {
 constexpr int kWidth = 4;
 using V = __m256d;
@@ -48,6 +51,9 @@ inline M atLeast(V x, V y) { return _mm256_cmp_pd(x, y, _CMP_GE_OS); }
 inline V select(M m, V a, V b) { return _mm256_blendv_pd(b, a, m); }
 #include "emberline2/dsp/BlockGainsLoops.inc"
 }  // namespace lanes256
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 #pragma GCC pop_options
 
 // GCC 12 takes the unused pass-through operand of some 512-bit operations for an
@@ -56,6 +62,9 @@ inline V select(M m, V a, V b) { return _mm256_blendv_pd(b, a, m); }
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC push_options
 #pragma GCC target("avx512f")
+#if defined(__clang__)  // clang takes the target through an attribute on every function
+#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
+#endif
 namespace lanes512 {
 constexpr int kWidth = 8;
 using V = __m512d;
@@ -74,6 +83,9 @@ inline M atLeast(V x, V y) { return _mm512_cmp_pd_mask(x, y, _CMP_GE_OS); }
 inline V select(M m, V a, V b) { return _mm512_mask_blend_pd(m, b, a); }
 #include "emberline2/dsp/BlockGainsLoops.inc"
 }  // namespace lanes512
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 #pragma GCC pop_options
 #pragma GCC diagnostic pop
 

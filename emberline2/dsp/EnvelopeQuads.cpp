@@ -20,6 +20,9 @@ bool quadsUsable(const Envelope::PairJob* jobs, int count)
 
 #pragma GCC push_options
 #pragma GCC target("avx")
+#if defined(__clang__)  // clang takes the target through an attribute on every function
+#pragma clang attribute push(__attribute__((target("avx"))), apply_to = function)
+#endif
 
 // Lanes 0 to 3: the a and b envelopes of the first pair, then of the second.
 struct QuadLanes {
@@ -175,6 +178,9 @@ void runQuadsOf(const Envelope::PairJob (&jobs)[P], int n, double ca, bool autoO
         runQuads<Floored, false, P>(jobs, n, ca);
 }
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 #pragma GCC pop_options
 
 // GCC 12 takes the unused pass-through operand of some 512-bit operations for an
@@ -183,6 +189,9 @@ void runQuadsOf(const Envelope::PairJob (&jobs)[P], int n, double ca, bool autoO
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC push_options
 #pragma GCC target("avx512f")
+#if defined(__clang__)  // clang takes the target through an attribute on every function
+#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
+#endif
 
 // Lanes 0 to 5: the a and b envelopes of the three pairs; lanes 6 and 7 repeat the first pair
 // (their results are dropped).
@@ -306,6 +315,9 @@ void runOctetsOf(const Envelope::PairJob (&jobs)[3], int n, double ca, bool auto
         runOctets<Floored, false>(jobs, n, ca);
 }
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 #pragma GCC pop_options
 #pragma GCC diagnostic pop
 

@@ -25,6 +25,9 @@ inline bool anyNaN(V x) { return _mm_movemask_pd(_mm_cmpunord_pd(x, x)) != 0; }
 
 #pragma GCC push_options
 #pragma GCC target("avx")
+#if defined(__clang__)  // clang takes the target through an attribute on every function
+#pragma clang attribute push(__attribute__((target("avx"))), apply_to = function)
+#endif
 namespace lanes256 {
 constexpr int kWidth = 4;
 using V = __m256d;
@@ -36,6 +39,9 @@ inline V all(double x) { return _mm256_set1_pd(x); }
 inline bool anyNaN(V x) { return _mm256_movemask_pd(_mm256_cmp_pd(x, x, _CMP_UNORD_Q)) != 0; }
 #include "emberline2/dsp/SlidingMaximumLoops.inc"
 }  // namespace lanes256
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 #pragma GCC pop_options
 
 // GCC 12 takes the unused pass-through operand of some 512-bit operations for an
@@ -44,6 +50,9 @@ inline bool anyNaN(V x) { return _mm256_movemask_pd(_mm256_cmp_pd(x, x, _CMP_UNO
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC push_options
 #pragma GCC target("avx512f")
+#if defined(__clang__)  // clang takes the target through an attribute on every function
+#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
+#endif
 namespace lanes512 {
 constexpr int kWidth = 8;
 using V = __m512d;
@@ -55,6 +64,9 @@ inline V all(double x) { return _mm512_set1_pd(x); }
 inline bool anyNaN(V x) { return _mm512_cmp_pd_mask(x, x, _CMP_UNORD_Q) != 0; }
 #include "emberline2/dsp/SlidingMaximumLoops.inc"
 }  // namespace lanes512
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 #pragma GCC pop_options
 #pragma GCC diagnostic pop
 

@@ -46,6 +46,9 @@ std::vector<double> signal(size_t frames, double freq, uint32_t seed)
 // eight outputs per 512-bit vector (four per 256-bit one), taps broadcast.
 #pragma GCC push_options
 #pragma GCC target("avx512f")
+#if defined(__clang__)  // clang takes the target through an attribute on every function
+#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
+#endif
 void firSums512(const double* taps, const double* x, double* out, int n)
 {
     for (int i = 0; i + 16 <= n; i += 16) {
@@ -61,10 +64,16 @@ void firSums512(const double* taps, const double* x, double* out, int n)
         _mm512_storeu_pd(out + i + 8, a1);
     }
 }
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 #pragma GCC pop_options
 
 #pragma GCC push_options
 #pragma GCC target("avx")
+#if defined(__clang__)  // clang takes the target through an attribute on every function
+#pragma clang attribute push(__attribute__((target("avx"))), apply_to = function)
+#endif
 void firSums256(const double* taps, const double* x, double* out, int n)
 {
     for (int i = 0; i + 8 <= n; i += 8) {
@@ -80,6 +89,9 @@ void firSums256(const double* taps, const double* x, double* out, int n)
         _mm256_storeu_pd(out + i + 4, a1);
     }
 }
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 #pragma GCC pop_options
 
 bool has512() { return __builtin_cpu_supports("avx512f"); }
@@ -96,6 +108,9 @@ void oversamplerBlock(bool wide, const double* taps, double (*hist)[256], double
 
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#if defined(__clang__)  // clang takes the target through an attribute on every function
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#endif
 
 // ---- Kernels: per-sample pieces. A biquad step in direct form I (DC blocker), a split step in
 // direct form II, both with the offset d, for two or four lanes.
@@ -171,6 +186,9 @@ EnvelopeSkeleton<V> envelope()
 // doubling (a maximum does no rounding), plus the floor and the offset.
 #pragma GCC push_options
 #pragma GCC target("avx512f")
+#if defined(__clang__)  // clang takes the target through an attribute on every function
+#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
+#endif
 void maxima512(const double* in, double* out, const double* d, int n, int window)
 {
     static double a[512];
@@ -186,10 +204,16 @@ void maxima512(const double* in, double* out, const double* d, int n, int window
                                                               floor),
                                                 _mm512_loadu_pd(d + i)));
 }
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 #pragma GCC pop_options
 
 #pragma GCC push_options
 #pragma GCC target("avx")
+#if defined(__clang__)  // clang takes the target through an attribute on every function
+#pragma clang attribute push(__attribute__((target("avx"))), apply_to = function)
+#endif
 void maxima256(const double* in, double* out, const double* d, int n, int window)
 {
     static double a[512];
@@ -205,6 +229,9 @@ void maxima256(const double* in, double* out, const double* d, int n, int window
                                                               floor),
                                                 _mm256_loadu_pd(d + i)));
 }
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 #pragma GCC pop_options
 
 void maxima(bool wide, const double* in, double* out, const double* d, int n, int window)
@@ -347,6 +374,9 @@ struct Kernels {
     }
 };
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 #pragma GCC pop_options
 
 struct Result {
