@@ -6,7 +6,7 @@
 
 #include "cindermote/CindermoteEditor.h"
 #include "controls/ValueFormat.h"
-#include "emberline2/dsp/VeldaMath.h"
+#include "dsp/VeldaMath.h"
 #include "shell/AEffEditor.h"
 #include "shell/NormalisedValue.h"
 #include "shell/PreferenceStore.h"
@@ -158,7 +158,7 @@ void Cindermote::applyValue(int index, float value)
         values.request(kRequestCoefficients);
         break;
     case kKnee: {
-        const KneeSetting knee = kneeFromValue(value);
+        const velda::KneeSetting knee = velda::kneeFromParameter(value);
         values.kneeMode = knee.mode;
         values.kneeShape = knee.shape;
         updateSmallSignalGain();

@@ -4,9 +4,9 @@
 #include <atomic>
 
 #include "cindermote/CindermoteParameters.h"
-#include "cindermote/dsp/CindermoteEngine.h"
-#include "cindermote/dsp/CindermoteValues.h"
-#include "cindermote/dsp/TransferCurve.h"
+#include "dsp/cindermote/CindermoteEngine.h"
+#include "dsp/cindermote/CindermoteValues.h"
+#include "dsp/cindermote/TransferCurve.h"
 #include "presets/CPresetSystemEffect.h"
 
 class Cindermote : public CPresetSystemEffect {

@@ -1,13 +1,4 @@
-# The track processor: host-free processing, the effect in a static library for the tests,
-# and the plug-in.
-add_library(velda_cindermote_dsp STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/dsp/CindermoteEngine.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/dsp/MeterFeed.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/dsp/Timing.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/dsp/ToneFilter.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/dsp/TransferCurve.cpp)
-target_link_libraries(velda_cindermote_dsp PUBLIC velda_dsp)
-
+# The track processor: the effect in a static library for the tests, and the plug-in.
 add_library(velda_cindermote_effect STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Cindermote.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CindermoteParameters.cpp

@@ -3,9 +3,9 @@
 #include <atomic>
 #include <memory>
 
-#include "emberline2/EmberlineEngine.h"
+#include "dsp/emberline/EmberlineEngine.h"
 #include "emberline2/EmberlineTransfer.h"
-#include "emberline2/EngineeringValues.h"
+#include "dsp/emberline/EngineeringValues.h"
 #include "emberline2/ProductLayout.h"
 #include "presets/CPresetSystemEffect.h"
 
@@ -80,19 +80,19 @@ public:
     std::atomic<float>& overFlagLeft;
     std::atomic<float>& overFlagRight;
     std::atomic<bool>& metersActive;
-    velda::Shared<int>& meterScaleWide;  // 1: the wide meter scale
+    velda::Relaxed<int>& meterScaleWide;  // 1: the wide meter scale
 
 private:
     int roleIndex[(int)velda::ParameterRole::Count];
-    velda::Shared<float> stored[velda::kMaxParameterRows];
+    velda::Relaxed<float> stored[velda::kMaxParameterRows];
     velda::KneeSetting knee{0, 0.0};
-    velda::Shared<double> ceilingGainRoot{1.0};
-    velda::Shared<double> meterDelayMs{-1.0};
-    velda::Shared<double> vuIntegrationValue{0.5}, vuReferenceValue{0.41}, ppmIntegrationValue{0.5},
+    velda::Relaxed<double> ceilingGainRoot{1.0};
+    velda::Relaxed<double> meterDelayMs{-1.0};
+    velda::Relaxed<double> vuIntegrationValue{0.5}, vuReferenceValue{0.41}, ppmIntegrationValue{0.5},
         ppmReturnValue{0.5};
-    velda::Shared<float> overIndicatorValue{2.0f / 9.0f};
-    velda::Shared<double> knobModeValue{1.0};
-    velda::Shared<double> knobModeCopy{1.0};
-    velda::Shared<double> channelModeValue{0.0};
+    velda::Relaxed<float> overIndicatorValue{2.0f / 9.0f};
+    velda::Relaxed<double> knobModeValue{1.0};
+    velda::Relaxed<double> knobModeCopy{1.0};
+    velda::Relaxed<double> channelModeValue{0.0};
     bool suspended = false;
 };

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "emberline2/Emberline.h"
-#include "emberline2/dsp/VeldaMath.h"
+#include "dsp/VeldaMath.h"
 #include "shell/AEffEditor.h"
 #include "shell/NormalisedValue.h"
 
@@ -116,9 +116,9 @@ float Emberline::apply(ParameterRole role, int index, float v)
     case R::MidSat:
     case R::HighSat: {
         const double level = layout.saturation.base * powOf(layout.saturation.growth, dv);
-        velda::Shared<double>& sat =
+        velda::Relaxed<double>& sat =
             role == R::LowSat ? values.lowSat : (role == R::MidSat ? values.midSat : values.highSat);
-        velda::Shared<double>& inverse =
+        velda::Relaxed<double>& inverse =
             role == R::LowSat ? values.lowSatInv : (role == R::MidSat ? values.midSatInv : values.highSatInv);
         sat = level;
         inverse = 1.0 / level;

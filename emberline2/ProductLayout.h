@@ -1,7 +1,7 @@
 // Everything that tells one Emberline product from the other: identity, parameter rows,
 // mappings, programs and processing sizes. The effect class reads only this data.
 #pragma once
-#include "emberline2/EngineLayout.h"
+#include "dsp/emberline/EngineLayout.h"
 #include "emberline2/ParameterRole.h"
 #include "presets/FactoryProgram.h"
 #include "shell/vst2.h"

@@ -8,7 +8,7 @@ add_library(velda_emberline_effect STATIC
   ${CMAKE_CURRENT_LIST_DIR}/KnobEntry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PreferenceRows.cpp)
 target_link_libraries(velda_emberline_effect PUBLIC
-  velda_preset_effect velda_dsp velda_value_format velda_preferences)
+  velda_preset_effect velda_emberline_dsp velda_value_format velda_preferences)
 target_link_libraries(velda_emberline_effect PRIVATE velda_version)
 
 add_library(velda_emberline2_product STATIC

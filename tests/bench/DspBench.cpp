@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "emberline2/dsp/BiquadFilter.h"
-#include "emberline2/dsp/Oversampler2x.h"
-#include "tests/emberline2/EngineFixture.h"
+#include "dsp/BiquadFilter.h"
+#include "dsp/Oversampler2x.h"
+#include "tests/dsp/EngineFixture.h"
 
 namespace {
 

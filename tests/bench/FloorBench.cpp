@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "emberline2/dsp/WideVectors.h"
-#include "tests/emberline2/EngineFixture.h"
+#include "dsp/WideVectors.h"
+#include "tests/dsp/EngineFixture.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "cindermote/CindermoteParameters.h"
-#include "emberline2/dsp/BiquadFilter.h"
-#include "emberline2/dsp/VeldaMath.h"
+#include "dsp/BiquadFilter.h"
+#include "dsp/VeldaMath.h"
 #include "tests/cindermote/CindermoteFixture.h"
 
 using namespace velda::cindermote;

@@ -311,7 +311,7 @@ TEST_F(Emberline2Parameters, MappingsAtTheirEnds)
     struct Case {
         int index;
         float value;
-        Shared<double> EngineeringValues::*member;
+        Relaxed<double> EngineeringValues::*member;
         double expected;
     };
     const Case cases[] = {
