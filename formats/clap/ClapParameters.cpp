@@ -39,7 +39,7 @@ ClapParameters::ClapParameters(const HostedEffect& effect)
     const std::vector<ParameterInfo>& table = effect.parameters();
     positionOfIndex.assign(table.size(), -1);
     for (const ParameterInfo& info : table) {
-        if (info.name.empty() || info.name == "-") continue;
+        if (info.isSpare()) continue;
         ClapParameter parameter;
         parameter.index = info.index;
         parameter.stepCount = info.stepCount;

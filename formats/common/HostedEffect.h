@@ -37,6 +37,11 @@ struct ParameterInfo {
     int stepCount = 0;  // 0: continuous; n: n + 1 values, step k at k / n
     bool isSwitch = false;
     float defaultValue = 0.0f;  // the value at creation (program 0)
+
+    // A spare: stored in programs, named "-" or nothing, drives nothing; hosts are not shown it.
+    bool isSpare() const { return name.empty() || name == "-"; }
+    // The name hosts list (spares as "Spare <index>" where the format must list every index).
+    std::string listedName() const { return isSpare() ? "Spare " + std::to_string(index) : name; }
 };
 
 class HostedEffect {

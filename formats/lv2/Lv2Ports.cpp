@@ -6,18 +6,13 @@
 
 namespace velda::formats::lv2 {
 
-bool isSpare(const ParameterInfo& parameter)
-{
-    return parameter.name.empty() || parameter.name == "-";
-}
-
 std::vector<std::string> portSymbols(const std::vector<ParameterInfo>& parameters)
 {
     std::vector<std::string> symbols;
     std::set<std::string> taken{"in_l", "in_r", "out_l", "out_r", "latency"};
     for (const ParameterInfo& parameter : parameters) {
         std::string symbol;
-        if (!isSpare(parameter)) {
+        if (!parameter.isSpare()) {
             for (char c : parameter.name) {
                 if (std::isalnum((unsigned char)c)) symbol += (char)std::tolower((unsigned char)c);
                 else if (!symbol.empty() && symbol.back() != '_') symbol += '_';

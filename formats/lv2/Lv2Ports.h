@@ -22,9 +22,6 @@ enum PortIndex : uint32_t {
 
 inline uint32_t parameterPort(int index) { return kFirstParameterPort + (uint32_t)index; }
 
-// A spare parameter: stored in programs, named "-" or nothing, drives nothing.
-bool isSpare(const ParameterInfo& parameter);
-
 // Port symbols derived from the names ("Mono Stereo" -> "mono_stereo"), unique within the plug-in;
 // spares become "spare_<index>".
 std::vector<std::string> portSymbols(const std::vector<ParameterInfo>& parameters);

@@ -72,7 +72,7 @@ void writeControlPort(std::ostream& out, HostedEffect& effect, const ParameterIn
     out << "\t\ta lv2:InputPort, lv2:ControlPort ;\n"
         << "\t\tlv2:index " << parameterPort(parameter.index) << " ;\n"
         << "\t\tlv2:symbol " << quoted(symbol) << " ;\n"
-        << "\t\tlv2:name " << quoted(isSpare(parameter) ? "Spare " + std::to_string(parameter.index) : parameter.name)
+        << "\t\tlv2:name " << quoted(parameter.listedName())
         << " ;\n"
         << "\t\tlv2:default " << turtleNumber(portValue(parameter, parameter.defaultValue)) << " ;\n"
         << "\t\tlv2:minimum " << turtleNumber(0.0f) << " ;\n"
@@ -82,9 +82,9 @@ void writeControlPort(std::ostream& out, HostedEffect& effect, const ParameterIn
     if (parameter.stepCount > 0) properties.push_back("lv2:integer");
     if (parameter.isSwitch) properties.push_back("lv2:toggled");
     else if (parameter.stepCount > 0) properties.push_back("lv2:enumeration");
-    if (isSpare(parameter)) properties.push_back("pprops:notOnGUI");
+    if (parameter.isSpare()) properties.push_back("pprops:notOnGUI");
     for (size_t i = 0; i < properties.size(); ++i) out << (i ? ", " : " ;\n\t\tlv2:portProperty ") << properties[i];
-    if (!parameter.isSwitch && parameter.stepCount > 0 && !isSpare(parameter)) {
+    if (!parameter.isSwitch && parameter.stepCount > 0 && !parameter.isSpare()) {
         for (int step = 0; step <= parameter.stepCount; ++step) {
             std::string label = trimmed(effect.displayForValue(parameter.index, (float)step / parameter.stepCount));
             if (!parameter.label.empty()) label += " " + parameter.label;

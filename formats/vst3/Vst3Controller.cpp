@@ -36,12 +36,13 @@ tresult Vst3Effect::getParameterInfo(int32 index, ParameterInfo& info)
     }
     const formats::ParameterInfo& p = effect->parameters()[(size_t)index];
     info.id = (ParamID)index;
-    toString16(p.name, info.title);
-    toString16(p.name, info.shortTitle);
+    toString16(p.listedName(), info.title);
+    toString16(p.listedName(), info.shortTitle);
     toString16(p.label, info.units);
     info.stepCount = p.stepCount;
     info.defaultNormalizedValue = hostValue(info.id, p.defaultValue);
-    info.flags = ParameterInfo::kCanAutomate;
+    // Ids stay the effect's indices, so spares are listed but hidden and never automated.
+    info.flags = p.isSpare() ? ParameterInfo::kIsHidden : ParameterInfo::kCanAutomate;
     if (index == bypassIndex) info.flags |= ParameterInfo::kIsBypass | ParameterInfo::kIsList;
     return kResultOk;
 }

@@ -19,17 +19,17 @@ namespace {
 struct Product {
     const char* file;
     const char* name;
-    int parameters;
+    int parameters;  // Ardour lists every parameter but the hidden spares and the program
     const char* preset;
-    int setIndex;    // a continuous parameter, set to 0.8 before saving
+    int setIndex;    // a continuous parameter, set to 0.8 before saving (Ardour's numbering)
     int checkIndex;  // a parameter the preset changes
     const char* checkValue;
 };
 
 const Product kProducts[] = {
-    {"VeldaEmberline2", "Velda Emberline2", 42, "MultiBandLimiter Slow", 4, 1, "1.0"},
-    {"VeldaEmberline", "Velda Emberline", 48, "MultiBandLimiter Slow", 4, 1, "1.0"},
-    {"VeldaCindermote", "Velda Cindermote", 22, "Clean Guitar Track", 6, 3, "0.0"},
+    {"VeldaEmberline2", "Velda Emberline2", 30, "MultiBandLimiter Slow", 4, 1, "1.0"},
+    {"VeldaEmberline", "Velda Emberline", 29, "MultiBandLimiter Slow", 4, 1, "1.0"},
+    {"VeldaCindermote", "Velda Cindermote", 13, "Clean Guitar Track", 5, 2, "0.0"}  // Drive, Link,
 };
 
 std::string run(const std::string& command)

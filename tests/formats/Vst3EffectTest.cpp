@@ -171,7 +171,7 @@ TEST(Vst3Factory, OneEffectClassNamedAfterTheProductWithAnIdFromItsUniqueId)
     EXPECT_EQ(object, nullptr);
 }
 
-TEST(Vst3Effect, ShowsTheHostParametersWithTheirStepsDefaultsAndTheBypass)
+TEST(Vst3Effect, ShowsTheHostParametersWithTheirStepsDefaultsAndTheBypassAndHidesSpares)
 {
     Instance fx;
     ASSERT_EQ(fx.controller->getParameterCount(), kParameters + 1);
@@ -189,6 +189,7 @@ TEST(Vst3Effect, ShowsTheHostParametersWithTheirStepsDefaultsAndTheBypass)
         {kMeters, "Meters", "", 2, 0.5, ParameterInfo::kCanAutomate},
         {kFineTune, "FineTune", "%", 3, 1.0, ParameterInfo::kCanAutomate},
         {26, "FAT", "", 1, 0.0, ParameterInfo::kCanAutomate},
+        {31, "Spare 31", "-", 0, 0.0, ParameterInfo::kIsHidden},  // a spare drives nothing: not for automation
     };
     for (const Case& c : cases) {
         const ParameterInfo p = fx.info((int32)c.id);
