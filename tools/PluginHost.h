@@ -14,6 +14,9 @@
 
 namespace velda::tool {
 
+// The vendor string of this system's plug-ins: checks hold them to stricter rules than others'.
+inline constexpr const char* kOwnVendor = "velda-acoustics.com";
+
 class DynamicLibrary;
 class FormatBridge;
 

@@ -103,4 +103,14 @@ void ProgramSelector::select(int index)
         throw ToolError("the plug-in did not select program " + std::to_string(index));
 }
 
+long chunkProgramRecordSize(PluginHost& host, const std::vector<uint8_t>& chunk, int& programs)
+{
+    bool swapped = false;
+    programs = host.programCount();
+    if (chunkProgramIndexOffset(chunk, host.effect()->uniqueID, programs, swapped) < 0 || swapped) return -1;
+    const size_t record = kProgramNameSize + sizeof(float) * (size_t)host.effect()->numParams;
+    if (programs <= 0 || chunk.size() != kChunkHeaderSize + record * (size_t)programs) return -1;
+    return (long)record;
+}
+
 }  // namespace velda::tool

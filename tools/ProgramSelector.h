@@ -35,4 +35,10 @@ private:
 // whether its words are in the other byte order.
 int chunkProgramIndexOffset(const std::vector<uint8_t>& chunk, int32_t uniqueId, int programCount, bool& swapped);
 
+// Size of one program record (name, then one float per parameter) in a chunk in this machine's
+// byte order; -1 when the chunk has another layout. `programs` receives the program count.
+long chunkProgramRecordSize(PluginHost& host, const std::vector<uint8_t>& chunk, int& programs);
+inline constexpr size_t kChunkHeaderSize = 32;
+inline constexpr size_t kProgramNameSize = 24;
+
 }  // namespace velda::tool

@@ -14,23 +14,9 @@ namespace velda::tool {
 
 namespace {
 
-constexpr const char* kOwnVendor = "velda-acoustics.com";
-constexpr size_t kChunkHeaderSize = 32;
-constexpr size_t kProgramNameSize = 24;
 
 const float kNonFinite[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                             -std::numeric_limits<float>::infinity()};
-
-// Each program's values follow its name, after the header; -1 when the chunk has another layout.
-long programRecordSize(PluginHost& host, const std::vector<uint8_t>& chunk)
-{
-    bool swapped = false;
-    int programs = host.programCount();
-    if (chunkProgramIndexOffset(chunk, host.effect()->uniqueID, programs, swapped) < 0 || swapped) return -1;
-    size_t record = kProgramNameSize + sizeof(float) * (size_t)host.effect()->numParams;
-    if (programs <= 0 || chunk.size() != kChunkHeaderSize + record * (size_t)programs) return -1;
-    return (long)record;
-}
 
 AudioStats processSome(PluginHost& host, uint64_t seed)
 {
@@ -69,7 +55,8 @@ void validateNonFinite(Validator& v)
         auto host = v.loadOpen();
         host->resume();
         const std::vector<uint8_t> good = host->getChunk();
-        long record = programRecordSize(*host, good);
+        int programs = 0;
+        const long record = chunkProgramRecordSize(*host, good, programs);
         if (record < 0) return CheckResult::skip("chunk layout unknown");
         std::vector<uint8_t> bad = good;
         const int params = host->effect()->numParams;

@@ -177,7 +177,7 @@ CheckResult probeInChild(const std::string& pluginPath)
 void validateNullPointers(Validator& v)
 {
     v.section("null pointers");
-    const bool own = v.load()->vendorString() == "velda-acoustics.com";
+    const bool own = v.load()->vendorString() == kOwnVendor;
     v.check("every pointer opcode with a null pointer (in a child process)", [&] {
         CheckResult result = probeInChild(v.pluginPath());
         // An answer other than 0 or -1 without a crash is a fault of this house's plug-ins only.

@@ -15,9 +15,6 @@ namespace velda::tool {
 
 namespace {
 
-constexpr const char* kOwnVendor = "velda-acoustics.com";
-constexpr size_t kChunkHeaderSize = 32;
-constexpr size_t kProgramNameSize = 24;
 constexpr double kOutputBound = 32.0;
 
 // Far, near and rounding-sized misses on both sides.
@@ -30,16 +27,6 @@ AudioStats processSome(PluginHost& host, uint64_t seed)
 }
 
 // The chunk's program records, when it has the layout of this house's plug-ins.
-long programRecordSize(PluginHost& host, const std::vector<uint8_t>& chunk, int& programs)
-{
-    bool swapped = false;
-    programs = host.programCount();
-    if (chunkProgramIndexOffset(chunk, host.effect()->uniqueID, programs, swapped) < 0 || swapped) return -1;
-    const size_t record = kProgramNameSize + sizeof(float) * (size_t)host.effect()->numParams;
-    if (programs <= 0 || chunk.size() != kChunkHeaderSize + record * (size_t)programs) return -1;
-    return (long)record;
-}
-
 std::string outsideValue(PluginHost& host)
 {
     for (int i = 0; i < host.effect()->numParams; ++i) {
@@ -79,7 +66,7 @@ void validateValueRange(Validator& v)
         host->resume();
         const std::vector<uint8_t> good = host->getChunk();
         int programs = 0;
-        const long record = programRecordSize(*host, good, programs);
+        const long record = chunkProgramRecordSize(*host, good, programs);
         if (record < 0) return CheckResult::skip("chunk layout unknown");
         ProgramSelector selector(*host);
         const int params = host->effect()->numParams;

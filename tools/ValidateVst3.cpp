@@ -20,7 +20,6 @@ namespace velda::tool {
 
 namespace {
 
-constexpr const char* kOwnVendor = "velda-acoustics.com";
 constexpr double kRate = 44100.0;
 constexpr int kFrames = 1024;
 

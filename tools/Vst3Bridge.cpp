@@ -16,6 +16,7 @@
 #include "formats/vst3/Vst3Text.h"
 #include "platform/OffscreenParent.h"
 #include "tools/FormatBridge.h"
+#include "tools/PluginHost.h"
 #include "tools/Vst3Plugin.h"
 
 using namespace vst;
@@ -25,7 +26,6 @@ namespace velda::tool {
 
 namespace {
 
-constexpr const char* kOwnVendor = "velda-acoustics.com";
 constexpr int kMaxChannels = 32;
 
 int categoryOf(const std::string& subCategories)
