@@ -33,7 +33,7 @@ else()
   set(_gen ${CMAKE_CURRENT_LIST_DIR}/generator)
   add_executable(velda_artgen
     ${_gen}/main.cpp ${_gen}/Artwork.cpp ${_gen}/BmpFile.cpp ${_gen}/Controls.cpp ${_gen}/Faceplate.cpp
-    ${_gen}/Image.cpp ${_gen}/KnobGeometry.cpp ${_gen}/PngFile.cpp ${_gen}/Meters.cpp ${_gen}/ResourceScripts.cpp
+    ${_gen}/Image.cpp ${_gen}/KnobGeometry.cpp ${_gen}/Paths.cpp ${_gen}/PngFile.cpp ${_gen}/Meters.cpp ${_gen}/ResourceScripts.cpp
     ${_gen}/Sheets.cpp ${_gen}/Text.cpp ${_gen}/Theme.cpp)
   target_link_libraries(velda_artgen PRIVATE velda_emberline2_layout velda_emberline_layout
     velda_cindermote_layout velda_presets_layout PkgConfig::VELDA_CAIRO)

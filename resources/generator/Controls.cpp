@@ -1,4 +1,5 @@
 #include "resources/generator/Controls.h"
+#include "resources/generator/Paths.h"
 
 #include "resources/generator/KnobGeometry.h"
 #include "resources/generator/Text.h"
@@ -12,26 +13,12 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-void circle(cairo_t* cr, double x, double y, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x, y, r, 0, 2 * kPi);
-}
-
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-  cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-  cairo_arc(cr, x + r, y + r, r, kPi, 1.5 * kPi);
-  cairo_close_path(cr);
-}
-
 void shadow(cairo_t* cr, double x, double y, double r, double alpha) {
   cairo_pattern_t* p = cairo_pattern_create_radial(x + 1, y + 2, r * 0.6, x + 1, y + 2, r + 2.5);
   cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, alpha);
   cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0);
   cairo_set_source(cr, p);
-  circle(cr, x + 1, y + 2, r + 2.5);
+  circlePath(cr, x + 1, y + 2, r + 2.5);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
 }
@@ -44,7 +31,7 @@ void lens(cairo_t* cr, double x, double y, double w, double h, double level, con
   cairo_pattern_add_color_stop_rgb(p, 0, face.r * 0.85 + 0.15 * level, face.g * 0.85 + 0.15 * level,
                                    face.b * 0.85 + 0.15 * level);
   cairo_pattern_add_color_stop_rgb(p, 1, face.r * 0.7, face.g * 0.7, face.b * 0.7);
-  roundedRect(cr, x, y, w, h, 2);
+  roundedRectPath(cr, x, y, w, h, 2);
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
@@ -52,12 +39,12 @@ void lens(cairo_t* cr, double x, double y, double w, double h, double level, con
     cairo_pattern_t* g = cairo_pattern_create_radial(x + w / 2, y + h / 2, 0, x + w / 2, y + h / 2, std::max(w, h) / 2);
     cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.9, 0.55 * level);
     cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 0.9, 0);
-    roundedRect(cr, x, y, w, h, 2);
+    roundedRectPath(cr, x, y, w, h, 2);
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
   }
-  roundedRect(cr, x + 0.5, y + 0.5, w - 1, h - 1, 2);
+  roundedRectPath(cr, x + 0.5, y + 0.5, w - 1, h - 1, 2);
   cairo_set_line_width(cr, 1.0);
   cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
   cairo_stroke(cr);
@@ -65,18 +52,18 @@ void lens(cairo_t* cr, double x, double y, double w, double h, double level, con
 
 // The square cap of a push button.
 void cap(cairo_t* cr, double x, double y, double w, double h, bool pressed) {
-  roundedRect(cr, x + 1, y + 2, w, h, 3);
+  roundedRectPath(cr, x + 1, y + 2, w, h, 3);
   cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
   cairo_fill(cr);
   cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
   const double top = pressed ? 0.26 : 0.34, bottom = pressed ? 0.12 : 0.14;
   cairo_pattern_add_color_stop_rgb(p, 0, top, top, top + 0.01);
   cairo_pattern_add_color_stop_rgb(p, 1, bottom, bottom, bottom + 0.01);
-  roundedRect(cr, x, y, w, h, 3);
+  roundedRectPath(cr, x, y, w, h, 3);
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
-  roundedRect(cr, x + 0.5, y + 0.5, w - 1, h - 1, 3);
+  roundedRectPath(cr, x + 0.5, y + 0.5, w - 1, h - 1, 3);
   cairo_set_line_width(cr, 1.0);
   cairo_set_source_rgba(cr, 1, 1, 1, pressed ? 0.08 : 0.18);
   cairo_stroke(cr);
@@ -99,7 +86,7 @@ void paintKnob(cairo_t* cr, int w, int h, double value, KnobStyle style, const T
   cairo_pattern_t* skirt = cairo_pattern_create_linear(cx - r, cy - r, cx + r, cy + r);
   cairo_pattern_add_color_stop_rgb(skirt, 0, 0.30, 0.30, 0.31);
   cairo_pattern_add_color_stop_rgb(skirt, 1, 0.06, 0.06, 0.07);
-  circle(cr, cx, cy, r);
+  circlePath(cr, cx, cy, r);
   cairo_set_source(cr, skirt);
   cairo_fill(cr);
   cairo_pattern_destroy(skirt);
@@ -119,11 +106,11 @@ void paintKnob(cairo_t* cr, int w, int h, double value, KnobStyle style, const T
   cairo_pattern_add_color_stop_rgb(face, 0, 0.86, 0.86, 0.85);
   cairo_pattern_add_color_stop_rgb(face, 0.7, 0.62, 0.62, 0.61);
   cairo_pattern_add_color_stop_rgb(face, 1, 0.45, 0.45, 0.45);
-  circle(cr, cx, cy, top);
+  circlePath(cr, cx, cy, top);
   cairo_set_source(cr, face);
   cairo_fill(cr);
   cairo_pattern_destroy(face);
-  circle(cr, cx, cy, top);
+  circlePath(cr, cx, cy, top);
   cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
   cairo_set_line_width(cr, 0.8);
   cairo_stroke(cr);
@@ -173,7 +160,7 @@ void paintTwoLegendButton(cairo_t* cr, int w, int h, bool on, const char* offNam
 void paintLampButton(cairo_t* cr, int w, int h, bool on, const Theme& theme) {
   const double cx = w / 2.0, cy = h / 2.0 - 1, r = std::min(w, h) / 2.0 - 4.5;
   shadow(cr, cx, cy, r, 0.4);
-  circle(cr, cx, cy, r);
+  circlePath(cr, cx, cy, r);
   cairo_set_source_rgb(cr, 0.12, 0.12, 0.13);
   cairo_fill(cr);
   const double lr = r * 0.62;
@@ -182,7 +169,7 @@ void paintLampButton(cairo_t* cr, int w, int h, bool on, const Theme& theme) {
   const Colour hi = mix(c, {1, 1, 0.9}, on ? 0.5 : 0.1);
   cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
   cairo_pattern_add_color_stop_rgb(p, 1, c.r * 0.8, c.g * 0.8, c.b * 0.8);
-  circle(cr, cx, cy, lr);
+  circlePath(cr, cx, cy, lr);
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
@@ -191,17 +178,17 @@ void paintLampButton(cairo_t* cr, int w, int h, bool on, const Theme& theme) {
 void paintLever(cairo_t* cr, int w, int h, int position, int positions, double leverX, const Theme& theme) {
   const double slotTop = 4, slotBottom = h - 4;
   const double slotHalf = std::min(3.5, w / 2.0 - 4);
-  roundedRect(cr, leverX - slotHalf, slotTop, 2 * slotHalf, slotBottom - slotTop, slotHalf);
+  roundedRectPath(cr, leverX - slotHalf, slotTop, 2 * slotHalf, slotBottom - slotTop, slotHalf);
   cairo_set_source_rgb(cr, 0.08, 0.08, 0.09);
   cairo_fill(cr);
   // The lever keeps two pixels clear of every edge, shadow included.
   const double halfWidth = std::min(6.0, w / 2.0 - 3), half = std::min(5.0, h / 6.0);
   const double top = 2 + half, bottom = h - 3.5 - half;
   const double y = positions > 1 ? top + (bottom - top) * position / (positions - 1) : h / 2.0;
-  roundedRect(cr, leverX - halfWidth + 1, y - half + 1.5, 2 * halfWidth, 2 * half, 2);
+  roundedRectPath(cr, leverX - halfWidth + 1, y - half + 1.5, 2 * halfWidth, 2 * half, 2);
   cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
   cairo_fill(cr);
-  roundedRect(cr, leverX - halfWidth, y - half, 2 * halfWidth, 2 * half, 2);
+  roundedRectPath(cr, leverX - halfWidth, y - half, 2 * halfWidth, 2 * half, 2);
   cairo_pattern_t* p = cairo_pattern_create_linear(0, y - half, 0, y + half);
   cairo_pattern_add_color_stop_rgb(p, 0, 0.92, 0.92, 0.9);
   cairo_pattern_add_color_stop_rgb(p, 1, 0.5, 0.5, 0.5);
@@ -216,7 +203,7 @@ void paintLever(cairo_t* cr, int w, int h, int position, int positions, double l
 void paintChannelMode(cairo_t* cr, int capWidth, int h, int selected, const Theme& theme) {
   const double cx = capWidth / 2.0, cy = h / 2.0 - 1, r = std::min(capWidth, h) / 2.0 - 4.5;
   shadow(cr, cx, cy, r, 0.45);
-  circle(cr, cx, cy, r);
+  circlePath(cr, cx, cy, r);
   cairo_pattern_t* p = cairo_pattern_create_linear(0, cy - r, 0, cy + r);
   cairo_pattern_add_color_stop_rgb(p, 0, 0.34, 0.34, 0.35);
   cairo_pattern_add_color_stop_rgb(p, 1, 0.12, 0.12, 0.13);
@@ -245,7 +232,7 @@ void paintChannelMode(cairo_t* cr, int capWidth, int h, int selected, const Them
       cairo_pattern_add_color_stop_rgba(g, 0, theme.accent.r, theme.accent.g, theme.accent.b, 0.7);
       cairo_pattern_add_color_stop_rgba(g, 1, theme.accent.r, theme.accent.g, theme.accent.b, 0);
       cairo_set_source(cr, g);
-      circle(cr, zones[i].x, zones[i].y - 2, 9);
+      circlePath(cr, zones[i].x, zones[i].y - 2, 9);
       cairo_fill(cr);
       cairo_pattern_destroy(g);
       cairo_set_source_rgb(cr, 1, 0.97, 0.88);
@@ -258,10 +245,10 @@ void paintChannelMode(cairo_t* cr, int capWidth, int h, int selected, const Them
 
 void paintLamp(cairo_t* cr, int w, int h, double level, const Colour& colour) {
   const double cx = w / 2.0, cy = h / 2.0, r = std::min(w, h) / 2.0 - 2;
-  circle(cr, cx, cy, r + 1);
+  circlePath(cr, cx, cy, r + 1);
   cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
   cairo_fill(cr);
-  circle(cr, cx, cy, r + 0.5);
+  circlePath(cr, cx, cy, r + 0.5);
   cairo_set_source_rgb(cr, 0.55, 0.55, 0.56);
   cairo_set_line_width(cr, 1.0);
   cairo_stroke(cr);
@@ -271,7 +258,7 @@ void paintLamp(cairo_t* cr, int w, int h, double level, const Colour& colour) {
   const Colour hi = mix(c, {1, 1, 1}, 0.25 + 0.35 * level);
   cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
   cairo_pattern_add_color_stop_rgb(p, 1, c.r * 0.75, c.g * 0.75, c.b * 0.75);
-  circle(cr, cx, cy, r - 0.5);
+  circlePath(cr, cx, cy, r - 0.5);
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
@@ -293,7 +280,7 @@ void paintPanelKey(cairo_t* cr, double x, double w, int h, PanelIcon icon, const
                    const Theme& theme) {
   const bool pressed = state == PanelState::pressed, hover = state == PanelState::hover;
   const double y = pressed ? 1.5 : 1.0, kh = h - 2.5;
-  roundedRect(cr, x + 0.5, y, w - 1, kh, 2);
+  roundedRectPath(cr, x + 0.5, y, w - 1, kh, 2);
   const double top = pressed ? 0.22 : hover ? 0.46 : 0.38, bottom = pressed ? 0.12 : hover ? 0.26 : 0.2;
   cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + kh);
   cairo_pattern_add_color_stop_rgb(p, 0, top, top, top + 0.01);
@@ -301,7 +288,7 @@ void paintPanelKey(cairo_t* cr, double x, double w, int h, PanelIcon icon, const
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
-  roundedRect(cr, x + 0.5, y, w - 1, kh, 2);
+  roundedRectPath(cr, x + 0.5, y, w - 1, kh, 2);
   cairo_set_line_width(cr, 1.0);
   if (hover || pressed)
     setColour(cr, theme.accent);
@@ -350,7 +337,7 @@ void paintPanelKey(cairo_t* cr, double x, double w, int h, PanelIcon icon, const
       drawTextFitted(cr, text, cx, cy + (icon == PanelIcon::text ? 2.5 : 3.0), w - 3);
       if (icon == PanelIcon::storeLetter) {
         cairo_set_source_rgb(cr, 0.85, 0.15, 0.1);
-        circle(cr, x + w - 2.6, y + 2.4, 1.1);
+        circlePath(cr, x + w - 2.6, y + 2.4, 1.1);
         cairo_fill(cr);
       }
       break;

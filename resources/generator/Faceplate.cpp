@@ -1,4 +1,5 @@
 #include "resources/generator/Faceplate.h"
+#include "resources/generator/Paths.h"
 
 #include "presets/PresetPanelLayout.h"
 #include "resources/generator/KnobGeometry.h"
@@ -15,15 +16,6 @@ using layout::ControlKind;
 using layout::ControlSpec;
 using layout::Page;
 using layout::Rect;
-
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -std::numbers::pi / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, std::numbers::pi / 2);
-  cairo_arc(cr, x + r, y + h - r, r, std::numbers::pi / 2, std::numbers::pi);
-  cairo_arc(cr, x + r, y + r, r, std::numbers::pi, 1.5 * std::numbers::pi);
-  cairo_close_path(cr);
-}
 
 void screw(cairo_t* cr, double x, double y, const Colour& plate) {
   cairo_arc(cr, x, y, 4.0, 0, 2 * std::numbers::pi);
@@ -91,10 +83,10 @@ void engraving(cairo_t* cr, const ControlSpec& c, const Colour& ink) {
 }
 
 void meterBezel(cairo_t* cr, const Rect& r, const Colour& plate) {
-  roundedRect(cr, r.left - 4, r.top - 4, r.width() + 8, r.height() + 8, 5);
+  roundedRectPath(cr, r.left - 4, r.top - 4, r.width() + 8, r.height() + 8, 5);
   setColour(cr, mix(plate, {0, 0, 0}, 0.72));
   cairo_fill(cr);
-  roundedRect(cr, r.left - 4.5, r.top - 4.5, r.width() + 9, r.height() + 9, 5.5);
+  roundedRectPath(cr, r.left - 4.5, r.top - 4.5, r.width() + 9, r.height() + 9, 5.5);
   cairo_set_line_width(cr, 1.0);
   setColour(cr, mix(plate, {1, 1, 1}, 0.3));
   cairo_stroke(cr);
@@ -116,7 +108,7 @@ void pageControls(cairo_t* cr, const layout::EditorLayout& layout, Page page, co
       }
       case ControlKind::counter: {
         const Rect r = c.rect;
-        roundedRect(cr, r.left - 3, r.top - 3, 6 * 9 + 6, r.height() + 6, 2);
+        roundedRectPath(cr, r.left - 3, r.top - 3, 6 * 9 + 6, r.height() + 6, 2);
         setColour(cr, mix(plate, {0, 0, 0}, 0.6));
         cairo_fill(cr);
         cairo_rectangle(cr, r.left - 1, r.top - 1, 6 * 9 + 2, r.height() + 2);
@@ -126,7 +118,7 @@ void pageControls(cairo_t* cr, const layout::EditorLayout& layout, Page page, co
       }
       case ControlKind::pageSwitch: {
         if (page == Page::main) {
-          roundedRect(cr, c.rect.left + 0.5, c.rect.top + 0.5, c.rect.width() - 1, c.rect.height() - 1, 3);
+          roundedRectPath(cr, c.rect.left + 0.5, c.rect.top + 0.5, c.rect.width() - 1, c.rect.height() - 1, 3);
           cairo_set_line_width(cr, 0.8);
           setColour(cr, mix(ink, plate, 0.55));
           cairo_stroke(cr);
@@ -237,7 +229,7 @@ Image paintSettingsPlate(const layout::EditorLayout& layout, const Theme& theme,
   // Header: the area that leads back to the main page.
   for (const ControlSpec& c : layout.controls) {
     if (c.page != Page::settings || c.kind != ControlKind::pageSwitch) continue;
-    roundedRect(cr, c.rect.left + 0.5, c.rect.top + 0.5, c.rect.width() - 1, c.rect.height() - 1, 6);
+    roundedRectPath(cr, c.rect.left + 0.5, c.rect.top + 0.5, c.rect.width() - 1, c.rect.height() - 1, 6);
     setColour(cr, mix(theme.darkPlate, {0, 0, 0}, 0.3));
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 1.0);

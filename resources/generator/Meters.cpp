@@ -1,4 +1,5 @@
 #include "resources/generator/Meters.h"
+#include "resources/generator/Paths.h"
 
 #include "resources/generator/Text.h"
 
@@ -26,21 +27,12 @@ const Mark kWide[] = {{-40, "40"}, {-30, "30"}, {-20, "20"}, {-10, "10"}, {-6, "
 
 double level(double db) { return std::pow(10.0, db / 20.0); }
 
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-  cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-  cairo_arc(cr, x + r, y + r, r, kPi, 1.5 * kPi);
-  cairo_close_path(cr);
-}
-
 void paper(cairo_t* cr, double x, double y, double w, double h, const Theme& theme) {
   cairo_pattern_t* p = cairo_pattern_create_radial(x + w / 2, y + h * 0.9, h * 0.2, x + w / 2, y + h * 0.6, w * 0.75);
   const Colour c = theme.meterFace, edge = mix(theme.meterFace, {0.55, 0.45, 0.3}, 0.35);
   cairo_pattern_add_color_stop_rgb(p, 0, c.r, c.g, c.b);
   cairo_pattern_add_color_stop_rgb(p, 1, edge.r, edge.g, edge.b);
-  roundedRect(cr, x, y, w, h, 3);
+  roundedRectPath(cr, x, y, w, h, 3);
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
@@ -109,7 +101,7 @@ void paintMovieMeter(cairo_t* cr, int w, int h, double e, bool secondScale, cons
   paper(cr, x, y, fw, fh, theme);
   const double cx = w / 2.0, cy = h + 40.0, r = 78.0;
   cairo_save(cr);
-  roundedRect(cr, x, y, fw, fh, 3);
+  roundedRectPath(cr, x, y, fw, fh, 3);
   cairo_clip(cr);
   if (secondScale)
     scaleArc(cr, cx, cy, r, kWide, std::size(kWide), widePosition, kSweep, 0.0, theme);
@@ -144,7 +136,7 @@ void paintMovieMeter(cairo_t* cr, int w, int h, double e, bool secondScale, cons
   cairo_fill(cr);
   cairo_pattern_destroy(glass);
   cairo_restore(cr);
-  roundedRect(cr, x + 0.5, y + 0.5, fw - 1, fh - 1, 3);
+  roundedRectPath(cr, x + 0.5, y + 0.5, fw - 1, fh - 1, 3);
   cairo_set_line_width(cr, 1.0);
   cairo_set_source_rgba(cr, 0, 0, 0, 0.55);
   cairo_stroke(cr);
