@@ -47,24 +47,13 @@ public:
     tresult VELDA_VST3_API getClassInfo(int32 index, PClassInfo* info) override
     {
         ClassInfo product;
-        if (!info || index != 0 || !productClassInfo(product)) return kInvalidArgument;
-        *info = PClassInfo{};
-        std::memcpy(info->cid, product.classId.bytes, 16);
-        info->cardinality = kManyInstances;
-        copyField(info->category, kAudioEffectCategory);
-        copyField(info->name, product.name);
-        return kResultOk;
+        return describeClass(index, info, product) ? kResultOk : kInvalidArgument;
     }
 
     tresult VELDA_VST3_API getClassInfo2(int32 index, PClassInfo2* info) override
     {
         ClassInfo product;
-        if (!info || index != 0 || !productClassInfo(product)) return kInvalidArgument;
-        *info = PClassInfo2{};
-        std::memcpy(info->cid, product.classId.bytes, 16);
-        info->cardinality = kManyInstances;
-        copyField(info->category, kAudioEffectCategory);
-        copyField(info->name, product.name);
+        if (!describeClass(index, info, product)) return kInvalidArgument;
         info->classFlags = 0;  // not distributable: processor and controller are one object
         copyField(info->subCategories, product.subCategories);
         copyField(info->vendor, product.vendor);
@@ -73,6 +62,21 @@ public:
         return kResultOk;
     }
 
+private:
+    // The fields both class records share; the product's one class has index 0.
+    template <typename Record>
+    static bool describeClass(int32 index, Record* info, ClassInfo& product)
+    {
+        if (!info || index != 0 || !productClassInfo(product)) return false;
+        *info = Record{};
+        std::memcpy(info->cid, product.classId.bytes, 16);
+        info->cardinality = kManyInstances;
+        copyField(info->category, kAudioEffectCategory);
+        copyField(info->name, product.name);
+        return true;
+    }
+
+public:
     tresult VELDA_VST3_API createInstance(FIDString cid, FIDString iid, void** object) override
     {
         if (!object) return kInvalidArgument;
