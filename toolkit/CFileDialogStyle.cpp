@@ -26,4 +26,14 @@ std::string displayText(const std::string& utf8)
     return out;
 }
 
+void drawFieldBox(CDrawContext* context, const CRect& box, const CFileDialogStyle& style, bool focused)
+{
+    context->setFillColor(style.field);
+    context->setFrameColor(style.frame);
+    context->setLineWidth(focused ? 2 : 1);
+    context->drawRect(box, kDrawFilledAndStroked);
+    context->setLineWidth(1);
+    context->setFont(style.font);
+}
+
 }  // namespace velda::gui

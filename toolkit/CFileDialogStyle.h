@@ -3,6 +3,7 @@
 #include <string>
 
 #include "toolkit/CColor.h"
+#include "toolkit/CDrawContext.h"
 #include "toolkit/CFontDesc.h"
 
 namespace velda::gui {
@@ -21,5 +22,9 @@ struct CFileDialogStyle {
 // The text as the toolkit's fonts draw it (one byte a character): UTF-8 sequences become their
 // character where it has one byte, '?' otherwise; bytes that are not UTF-8 stay as they are.
 std::string displayText(const std::string& utf8);
+
+// A list or name field's box (a thicker frame while it has the keyboard), leaving the context
+// with a one-pixel line and the dialog's font for the text inside.
+void drawFieldBox(CDrawContext* context, const CRect& box, const CFileDialogStyle& style, bool focused);
 
 }  // namespace velda::gui

@@ -109,12 +109,7 @@ int32_t CFileListView::onKeyDown(KeyCode& key)
 
 void CFileListView::draw(CDrawContext* context)
 {
-    context->setFillColor(style.field);
-    context->setFrameColor(style.frame);
-    context->setLineWidth(focused ? 2 : 1);
-    context->drawRect(size, kDrawFilledAndStroked);
-    context->setLineWidth(1);
-    context->setFont(style.font);
+    drawFieldBox(context, size, style, focused);
     const int32_t rows = visibleRows();
     for (int32_t row = 0; row < rows && firstVisible + row < int32_t(entries.size()); ++row) {
         const int32_t index = firstVisible + row;

@@ -63,12 +63,7 @@ int32_t CFileNameField::onKeyDown(KeyCode& key)
 
 void CFileNameField::draw(CDrawContext* context)
 {
-    context->setFillColor(style.field);
-    context->setFrameColor(style.frame);
-    context->setLineWidth(focused ? 2 : 1);
-    context->drawRect(size, kDrawFilledAndStroked);
-    context->setLineWidth(1);
-    context->setFont(style.font);
+    drawFieldBox(context, size, style, focused);
     context->setFontColor(style.text);
     std::string shown = displayText(text);
     const CCoord room = size.width() - 8;
