@@ -192,7 +192,13 @@ tresult PlugFrame::queryInterface(const TUID iid, void** object)
     return *object ? kResultOk : kNoInterface;
 }
 
-tresult PlugFrame::resizeView(IPlugView*, ViewRect*) { return kResultFalse; }
+tresult PlugFrame::resizeView(IPlugView* view, ViewRect* newSize)
+{
+    if (!view || !newSize) return kInvalidArgument;
+    if (!onResize || !onResize(newSize->right - newSize->left, newSize->bottom - newSize->top)) return kResultFalse;
+    view->onSize(newSize);
+    return kResultOk;
+}
 
 tresult PlugFrame::registerEventHandler(IEventHandler* handler, int fd)
 {

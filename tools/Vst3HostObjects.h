@@ -118,6 +118,9 @@ public:
     size_t timerCount() const { return timers.size(); }
     size_t handlerCount() const { return handlers.size(); }
 
+    // The view asks for a new size in pixels: true when the window takes it (the view then hears onSize).
+    std::function<bool(int width, int height)> onResize;
+
 private:
     std::vector<ITimerHandler*> timers;
     std::vector<std::pair<IEventHandler*, int>> handlers;

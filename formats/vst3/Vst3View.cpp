@@ -136,7 +136,16 @@ tresult Vst3View::setFrame(IPlugFrame* newFrame)
     return kResultOk;
 }
 
-// The editor has one size; a scaled editor would answer true here.
-tresult Vst3View::setContentScaleFactor(float) { return kResultFalse; }
+tresult Vst3View::setContentScaleFactor(float factor)
+{
+    return factor > 0 && effect.hosted().setEditorScale(factor) ? kResultOk : kResultFalse;
+}
+
+bool Vst3View::requestResize(int width, int height)
+{
+    if (!frame || width <= 0 || height <= 0) return false;
+    ViewRect wanted{0, 0, width, height};
+    return frame->resizeView(this, &wanted) == kResultOk;
+}
 
 }  // namespace velda::vst3
