@@ -185,10 +185,8 @@ tresult PlugFrame::queryInterface(const TUID iid, void** object)
     if (!object) return kInvalidArgument;
     *object = nullptr;
     if (kFUnknownIid.matches(iid) || kIPlugFrameIid.matches(iid)) *object = static_cast<IPlugFrame*>(this);
-#ifndef _WIN32
-    else if (kIRunLoopIid.matches(iid))
+    else if (kIRunLoopIid.matches(iid))  // on Windows too: the window-less editor has no window to idle it
         *object = static_cast<IRunLoop*>(this);
-#endif
     return *object ? kResultOk : kNoInterface;
 }
 

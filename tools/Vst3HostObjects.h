@@ -101,7 +101,8 @@ public:
     std::atomic<int> restarts{0};
 };
 
-// The editor's frame; on Linux also the run loop, whose timers and descriptors run on idle.
+// The editor's frame and its run loop, whose timers (and, on Linux, descriptors) run on idle; on
+// Windows only a window-less editor asks for it.
 class PlugFrame final : public IPlugFrame, public IRunLoop {
 public:
     tresult VELDA_VST3_API queryInterface(const TUID iid, void** object) override;

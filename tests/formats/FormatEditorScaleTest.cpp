@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/OffscreenParent.h"
+#include "shell/EditorZoom.h"
 #include "tools/PluginHost.h"
 
 using namespace velda::tool;
@@ -121,9 +122,16 @@ const char* const kFormats[] = {".clap", ".vst3",
 #endif
 };
 
+// A zoom choice left in the store (by a run that stopped half-way) would win over the host.
+class FormatEditorScale : public ::testing::Test {
+protected:
+    void SetUp() override { velda::writeZoomPreference(0.0); }
+    void TearDown() override { velda::writeZoomPreference(0.0); }
+};
+
 }  // namespace
 
-TEST(FormatEditorScale, TheHostScaleAndTheZoomChoiceReachEveryFormat)
+TEST_F(FormatEditorScale, TheHostScaleAndTheZoomChoiceReachEveryFormat)
 {
     const std::vector<uint8_t> reference = referencePicture();
     ASSERT_EQ(reference.size(), size_t(900) * 920 * 4) << "the VST 2.4 editor at scale 2";
