@@ -2,6 +2,8 @@
 // embedded table on ELF systems.
 #include "platform/ModuleResources.h"
 
+#include <cstdint>
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -15,6 +17,21 @@ extern "C" __attribute__((weak)) VELDA_EMBEDDED_RESOURCES_VISIBILITY const velda
 #endif
 
 namespace velda::platform {
+
+bool pngInsideDib(ResourceBytes& bytes)
+{
+    constexpr uint32_t kInfoHeaderSize = 40, kBiPng = 5;
+    auto read32 = [&](size_t at) {
+        return uint32_t(bytes.data[at]) | uint32_t(bytes.data[at + 1]) << 8 | uint32_t(bytes.data[at + 2]) << 16 |
+               uint32_t(bytes.data[at + 3]) << 24;
+    };
+    if (!bytes.data || bytes.size < kInfoHeaderSize || read32(0) != kInfoHeaderSize || read32(16) != kBiPng)
+        return false;
+    const size_t image = read32(20);
+    if (image == 0 || image > bytes.size - kInfoHeaderSize) return false;
+    bytes = {bytes.data + kInfoHeaderSize, image};
+    return true;
+}
 
 #ifdef _WIN32
 
@@ -48,11 +65,12 @@ bool lookup(LPCSTR name, LPCSTR type, ResourceBytes& out)
 
 bool findBitmapResource(int id, ResourceBytes& out)
 {
-    if (id <= 0 || id > 0xffff) {
+    if (id <= 0 || id > 0xffff || !lookup(MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(2) /* RT_BITMAP */, out)) {
         out = {nullptr, 0};
         return false;
     }
-    return lookup(MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(2) /* RT_BITMAP */, out);
+    pngInsideDib(out);
+    return true;
 }
 
 bool findNamedResource(const char* type, const char* name, ResourceBytes& out)

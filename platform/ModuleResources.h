@@ -9,10 +9,12 @@ struct ResourceBytes {
     size_t size;
 };
 
-// The picture drawn for screens of 1x density. Windows: RT_BITMAP, a DIB = BITMAPINFOHEADER (40 bytes)
-// + pixels, 24- or 32-bit BI_RGB, bottom-up, as Windows stores it (no 14-byte file header). ELF: the
-// PNG file bytes.
+// The picture drawn for screens of 1x density: the PNG file bytes. Windows stores it as RT_BITMAP, a
+// DIB (BITMAPINFOHEADER of 40 bytes, no 14-byte file header) of compression BI_PNG whose image is
+// the PNG; a DIB of plain pixels (24- or 32-bit BI_RGB, bottom-up) is answered as it stands.
 bool findBitmapResource(int id, ResourceBytes& out);
+// A DIB of compression BI_PNG narrowed to the PNG inside it: false (and `bytes` unchanged) for any other.
+bool pngInsideDib(ResourceBytes& bytes);
 // e.g. ("PNG", "BMP19029.PNG"): the PNG file bytes.
 bool findNamedResource(const char* type, const char* name, ResourceBytes& out);
 

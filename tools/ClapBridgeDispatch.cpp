@@ -197,6 +197,10 @@ VstIntPtr ClapBridge::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value,
     case effEditIdle:
         editorIdle();
         return 0;
+    case effVendorSpecific:
+        // The display scale as VST 2.4 hosts send it, given to the CLAP editor (made for it).
+        if (index != kScaleVendorIndex || value != kScaleVendorValue || !editorCreate() || !guiExt->set_scale) return 0;
+        return guiExt->set_scale(instance, (double)opt) ? 1 : 0;
     case effGetChunk: {
         if (!stateExt || !ptr) return 0;
         chunk.clear();

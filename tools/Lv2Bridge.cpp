@@ -439,6 +439,11 @@ VstIntPtr Lv2Bridge::dispatch(int opcode, int index, VstIntPtr value, void* ptr,
     case effEditClose:
         closeEditor();
         return 0;
+    case effVendorSpecific:
+        // The display scale as VST 2.4 hosts send it: the next UI hears it as ui:scaleFactor.
+        if (index != kScaleVendorIndex || value != kScaleVendorValue || !ui || !(opt >= 0.0f)) return 0;
+        editorScale = opt;
+        return 1;
     case effGetTailSize:
         return 0;
     default:

@@ -129,6 +129,8 @@ private:
     LV2UI_Touch touchData{};
     vst::ERect editorRect{};
     std::vector<float> uiPortValues;  // as the UI last heard them
+    float editorScale = 0.0f;         // the host's display scale, given to the next UI (ui:scaleFactor)
+    std::vector<LV2_Options_Option> uiOptions;
 };
 
 }  // namespace velda::tool

@@ -1,5 +1,6 @@
 // The LV2 bridge's editor: an X11 UI loaded from its binary, given the host's window (or the
 // offscreen record, which only our own editors read), the plug-in instance and an idle call.
+#include <lv2/atom/atom.h>
 #include <lv2/instance-access/instance-access.h>
 #include <lv2/options/options.h>
 #include <lv2/urid/urid.h>
@@ -84,8 +85,15 @@ bool Lv2Bridge::openEditor(void* parent)
     const LV2_Feature resizeFeature = {LV2_UI__resize, &resizeData};
     const LV2_Feature touchFeature = {LV2_UI__touch, &touchData};
     const LV2_Feature idleFeature = {LV2_UI__idleInterface, nullptr};
+    // The plug-in's options, and the display scale when the host gave one.
+    uiOptions.assign(options.begin(), options.end() - 1);
+    if (editorScale > 0.0f)
+        uiOptions.push_back({LV2_OPTIONS_INSTANCE, 0, urids.map(LV2_UI__scaleFactor), sizeof(float),
+                             urids.map(LV2_ATOM__Float), &editorScale});
+    uiOptions.push_back(options.back());
+    const LV2_Feature uiOptionsFeature = {LV2_OPTIONS__options, uiOptions.data()};
     const LV2_Feature* uiFeatures[] = {&parentFeature, &instanceFeature, &resizeFeature, &touchFeature, &idleFeature,
-                                       &mapFeature,    &unmapFeature,    &optionsFeature, nullptr};
+                                       &mapFeature,    &unmapFeature,    &uiOptionsFeature, nullptr};
     const std::string uiBundle = pathOf(lilv_ui_get_bundle_uri(ui));
     LV2UI_Widget widget = nullptr;
     uiHandle = uiDescriptor->instantiate(uiDescriptor, lilv_node_as_uri(lilv_plugin_get_uri(lv2Plugin)),

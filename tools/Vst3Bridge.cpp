@@ -97,6 +97,8 @@ private:
     int indexOf(ParamID id) const;
     bool openView(void* parent);
     void closeView();
+    // The display scale as VST 2.4 hosts send it, given to the view (made for it).
+    bool setContentScale(float scale);
     int currentProgram();
 
     static VstIntPtr dispatcherEntry(AEffect* e, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
@@ -357,6 +359,18 @@ int Vst3Bridge::currentProgram()
     return (int)std::lround(instance->controller->getParamNormalized(programParameter.id) * programParameter.stepCount);
 }
 
+bool Vst3Bridge::setContentScale(float scale)
+{
+    if (!(record.flags & effFlagsHasEditor) || !instance->controller) return false;
+    if (!view) view = instance->controller->createView("editor");
+    IPlugViewContentScaleSupport* scaling = nullptr;
+    if (!view || view->queryInterface(kIPlugViewContentScaleSupportIid.bytes, (void**)&scaling) != kResultOk || !scaling)
+        return false;
+    const bool taken = scaling->setContentScaleFactor(scale) == kResultOk;
+    scaling->release();
+    return taken;
+}
+
 bool Vst3Bridge::openView(void* parent)
 {
     if (viewAttached || !instance->controller) return false;
@@ -369,6 +383,9 @@ bool Vst3Bridge::openView(void* parent)
 #else
     const char* type = kPlatformTypeX11EmbedWindowID;
 #endif
+    frame.onResize = [this](int width, int height) {
+        return host && host(&record, audioMasterSizeWindow, width, height, nullptr, 0.0f) != 0;
+    };
     view->setFrame(&frame);
     viewAttached = view->attached(parent, type) == kResultOk;
     if (!viewAttached) closeView();
@@ -527,6 +544,8 @@ VstIntPtr Vst3Bridge::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value,
     case effEditIdle:
         if (viewAttached) frame.idle();
         return 0;
+    case effVendorSpecific:
+        return index == kScaleVendorIndex && value == kScaleVendorValue && setContentScale(opt) ? 1 : 0;
     case effSetTotalSampleToProcess:
         return value;
     default:

@@ -185,14 +185,18 @@ tresult PlugFrame::queryInterface(const TUID iid, void** object)
     if (!object) return kInvalidArgument;
     *object = nullptr;
     if (kFUnknownIid.matches(iid) || kIPlugFrameIid.matches(iid)) *object = static_cast<IPlugFrame*>(this);
-#ifndef _WIN32
-    else if (kIRunLoopIid.matches(iid))
+    else if (kIRunLoopIid.matches(iid))  // on Windows too: the window-less editor has no window to idle it
         *object = static_cast<IRunLoop*>(this);
-#endif
     return *object ? kResultOk : kNoInterface;
 }
 
-tresult PlugFrame::resizeView(IPlugView*, ViewRect*) { return kResultFalse; }
+tresult PlugFrame::resizeView(IPlugView* view, ViewRect* newSize)
+{
+    if (!view || !newSize) return kInvalidArgument;
+    if (!onResize || !onResize(newSize->right - newSize->left, newSize->bottom - newSize->top)) return kResultFalse;
+    view->onSize(newSize);
+    return kResultOk;
+}
 
 tresult PlugFrame::registerEventHandler(IEventHandler* handler, int fd)
 {

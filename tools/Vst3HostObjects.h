@@ -101,7 +101,8 @@ public:
     std::atomic<int> restarts{0};
 };
 
-// The editor's frame; on Linux also the run loop, whose timers and descriptors run on idle.
+// The editor's frame and its run loop, whose timers (and, on Linux, descriptors) run on idle; on
+// Windows only a window-less editor asks for it.
 class PlugFrame final : public IPlugFrame, public IRunLoop {
 public:
     tresult VELDA_VST3_API queryInterface(const TUID iid, void** object) override;
@@ -117,6 +118,9 @@ public:
     void idle();
     size_t timerCount() const { return timers.size(); }
     size_t handlerCount() const { return handlers.size(); }
+
+    // The view asks for a new size in pixels: true when the window takes it (the view then hears onSize).
+    std::function<bool(int width, int height)> onResize;
 
 private:
     std::vector<ITimerHandler*> timers;

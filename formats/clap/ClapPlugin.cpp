@@ -76,6 +76,7 @@ bool ClapPlugin::init()
     hostState = hostExtension<clap_host_state_t>(clapHost, CLAP_EXT_STATE);
     hostLatency = hostExtension<clap_host_latency_t>(clapHost, CLAP_EXT_LATENCY);
     hostTimers = hostExtension<clap_host_timer_support_t>(clapHost, CLAP_EXT_TIMER_SUPPORT);
+    hostGui = hostExtension<clap_host_gui_t>(clapHost, CLAP_EXT_GUI);
     hostPresetLoad = hostExtension<clap_host_preset_load_t>(clapHost, CLAP_EXT_PRESET_LOAD);
     if (!hostPresetLoad) hostPresetLoad = hostExtension<clap_host_preset_load_t>(clapHost, CLAP_EXT_PRESET_LOAD_COMPAT);
     reportedLatency = (uint32_t)std::max(0, hosted->latency());

@@ -28,6 +28,7 @@ public:
     void endEdit(int index) override;
     void latencyChanged() override;
     void displayChanged() override;
+    bool resizeEditor(int width, int height) override;
     double hostSampleRate() const override { return sampleRate; }
     int hostBlockSize() const override { return (int)maxFrames; }
 
@@ -65,6 +66,7 @@ public:
     bool guiCreate(const char* api, bool floating);
     void guiDestroy();
     bool guiSetParent(const clap::clap_window_t* window);
+    bool guiSetScale(double scale);
     void guiTimer(clap::clap_id id);
 
 private:
@@ -82,6 +84,7 @@ private:
     const clap::clap_host_state_t* hostState = nullptr;
     const clap::clap_host_latency_t* hostLatency = nullptr;
     const clap::clap_host_timer_support_t* hostTimers = nullptr;
+    const clap::clap_host_gui_t* hostGui = nullptr;
     const clap::clap_host_preset_load_t* hostPresetLoad = nullptr;
 
     double sampleRate = 44100.0;

@@ -1,6 +1,7 @@
 // The editor inside the host's window: X11 on Linux, Win32 on Windows, at the size the VST 2.4
-// face reports. The host's timer idles it (the X11 editor reads its events then, without
-// blocking). No scaling yet: set_scale says so.
+// face reports, in physical pixels. The host's timer idles it (the X11 editor reads its events
+// then, without blocking). On both window systems the plug-in applies the host's scale itself; the
+// size follows the scale (and the user's zoom choice) only, so the host cannot resize it.
 #include <cstdint>
 #include <cstring>
 
@@ -35,7 +36,7 @@ bool preferredApi(const clap_plugin_t*, const char** api, bool* floating)
 
 bool createEditor(const clap_plugin_t* plugin, const char* api, bool floating) { return self(plugin).guiCreate(api, floating); }
 void destroyEditor(const clap_plugin_t* plugin) { self(plugin).guiDestroy(); }
-bool setScale(const clap_plugin_t*, double) { return false; }
+bool setScale(const clap_plugin_t* plugin, double scale) { return self(plugin).guiSetScale(scale); }
 
 bool getSize(const clap_plugin_t* plugin, uint32_t* width, uint32_t* height)
 {
@@ -102,6 +103,18 @@ bool ClapPlugin::guiSetParent(const clap_window_t* window)
     void* parent = reinterpret_cast<void*>((uintptr_t)window->x11);
 #endif
     return parent && hosted->openEditor(parent);
+}
+
+bool ClapPlugin::guiSetScale(double scale)
+{
+    return editorCreated && scale > 0 && hosted->setEditorScale(scale);
+}
+
+// The editor's scale changed while open: the host is asked to fit its window.
+bool ClapPlugin::resizeEditor(int width, int height)
+{
+    return editorCreated && hostGui && hostGui->request_resize && width > 0 && height > 0 &&
+           hostGui->request_resize(clapHost, (uint32_t)width, (uint32_t)height);
 }
 
 void ClapPlugin::guiTimer(clap_id id)

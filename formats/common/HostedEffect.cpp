@@ -276,6 +276,11 @@ bool HostedEffect::editorSize(int& width, int& height)
     return width > 0 && height > 0;
 }
 
+bool HostedEffect::setEditorScale(double scale)
+{
+    return hasEditor() && dispatch(effVendorSpecific, kScaleVendorIndex, kScaleVendorValue, nullptr, (float)scale) != 0;
+}
+
 bool HostedEffect::openEditor(void* parent)
 {
     if (!hasEditor() || editorOpen) return false;

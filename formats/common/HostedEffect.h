@@ -24,6 +24,7 @@ public:
     virtual void latencyChanged() {}
     // Program names or parameter texts changed.
     virtual void displayChanged() {}
+    // The editor's new size in pixels (its scale changed): true when the host's window follows.
     virtual bool resizeEditor(int width, int height) { return false; }
     virtual double hostSampleRate() const { return 0.0; }
     virtual int hostBlockSize() const { return 0; }
@@ -101,7 +102,10 @@ public:
 
     // Editor: `parent` is the host's window (an X11 Window id or an HWND).
     bool hasEditor() const { return (effect->flags & vst::effFlagsHasEditor) != 0; }
-    bool editorSize(int& width, int& height);
+    bool editorSize(int& width, int& height);  // in pixels, at the editor's scale
+    // The host's display scale, given to the editor as the VST 2.4 vendor opcode gives it (1 to 2,
+    // 0 forgets it); the user's zoom choice still wins. False when the editor does not take it.
+    bool setEditorScale(double scale);
     bool openEditor(void* parent);
     void idleEditor();
     void closeEditor();

@@ -162,7 +162,8 @@ void writeDescription(std::ostream& out, HostedEffect& effect, const BundleNames
     out << "<" << names.uri << "#ui>\n"
         << "\ta ui:X11UI ;\n"
         << "\tlv2:requiredFeature ui:parent, ui:idleInterface, <http://lv2plug.in/ns/ext/instance-access> ;\n"
-        << "\tlv2:optionalFeature ui:resize, ui:touch, ui:noUserResize ;\n"
+        << "\tlv2:optionalFeature ui:resize, ui:touch, ui:noUserResize, opts:options, urid:map ;\n"
+        << "\topts:supportedOption ui:scaleFactor ;\n"
         << "\tlv2:extensionData ui:idleInterface .\n\n";
     out << "<" << names.uri << kChunkKeySuffix << ">\n\ta rdf:Property ;\n\trdfs:label \"state chunk\" ;\n"
         << "\trdfs:comment \"The whole program table with the current program, as the effect saves it.\" ;\n"

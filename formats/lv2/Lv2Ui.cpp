@@ -1,6 +1,9 @@
 #include "formats/lv2/Lv2Ui.h"
 
+#include <lv2/atom/atom.h>
 #include <lv2/instance-access/instance-access.h>
+#include <lv2/options/options.h>
+#include <lv2/urid/urid.h>
 
 #include <cstring>
 
@@ -16,6 +19,20 @@ const void* feature(const LV2_Feature* const* features, const char* uri)
     for (int i = 0; features && features[i]; ++i)
         if (std::strcmp(features[i]->URI, uri) == 0) return features[i]->data;
     return nullptr;
+}
+
+// The host's ui:scaleFactor among its options (a float), or 0 when it gives none.
+double hostScaleFactor(const LV2_Feature* const* features)
+{
+    const auto* options = static_cast<const LV2_Options_Option*>(feature(features, LV2_OPTIONS__options));
+    const auto* map = static_cast<const LV2_URID_Map*>(feature(features, LV2_URID__map));
+    if (!options || !map) return 0.0;
+    const LV2_URID scaleFactor = map->map(map->handle, LV2_UI__scaleFactor);
+    const LV2_URID floatType = map->map(map->handle, LV2_ATOM__Float);
+    for (const LV2_Options_Option* option = options; option->key || option->value; ++option)
+        if (option->key == scaleFactor && option->type == floatType && option->size == sizeof(float) && option->value)
+            return *static_cast<const float*>(option->value);
+    return 0.0;
 }
 
 }  // namespace
@@ -40,6 +57,7 @@ Lv2Ui* Lv2Ui::create(LV2UI_Write_Function write, LV2UI_Controller controller, LV
         ui->portValues.push_back(portValue(parameter, value));
     }
     plugin->attachEditorHost(ui);
+    if (const double scale = hostScaleFactor(features); scale > 0) effect.setEditorScale(scale);
     if (!effect.openEditor(parent)) {
         delete ui;
         return nullptr;

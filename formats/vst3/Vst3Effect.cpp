@@ -199,6 +199,8 @@ IPlugView* Vst3Effect::createView(FIDString name)
     return view;
 }
 
+bool Vst3Effect::resizeEditor(int width, int height) { return view && view->requestResize(width, height); }
+
 void Vst3Effect::viewClosed(Vst3View* closed)
 {
     if (view == closed) view = nullptr;

@@ -130,6 +130,7 @@ private:
     void endEdit(int index) override;
     void latencyChanged() override;
     void displayChanged() override;
+    bool resizeEditor(int width, int height) override;
     double hostSampleRate() const override { return sampleRate; }
     int hostBlockSize() const override { return maxBlock; }
 

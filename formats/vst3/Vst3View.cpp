@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "formats/vst3/Vst3Effect.h"
+#include "platform/OffscreenParent.h"
 #include "platform/PlatformWindow.h"
 
 namespace velda::vst3 {
@@ -62,14 +63,18 @@ tresult Vst3View::attached(void* parent, FIDString type)
     if (open || !parent || isPlatformTypeSupported(type) != kResultTrue) return kResultFalse;
     if (!effect.hosted().openEditor(parent)) return kResultFalse;
     open = true;
-#ifndef _WIN32
-    // The X11 editor reads its input when idled; without the host's run loop it only draws.
-    if (frame && frame->queryInterface(kIRunLoopIid.bytes, (void**)&runLoop) == kResultOk && runLoop) {
+    // The X11 editor reads its input when idled; without the host's run loop it only draws. A Win32
+    // editor idles itself, unless its parent is the window-less one, which has nothing to idle it.
+#ifdef _WIN32
+    const bool idledByHost = platform::asOffscreenParent(parent) != nullptr;
+#else
+    const bool idledByHost = true;
+#endif
+    if (idledByHost && frame && frame->queryInterface(kIRunLoopIid.bytes, (void**)&runLoop) == kResultOk && runLoop) {
         runLoop->registerTimer(this, kIdlePeriodMs);
         const int descriptor = platform::eventDescriptorFor(parent);
         watching = descriptor >= 0 && runLoop->registerEventHandler(this, descriptor) == kResultOk;
     }
-#endif
     return kResultOk;
 }
 
@@ -136,7 +141,16 @@ tresult Vst3View::setFrame(IPlugFrame* newFrame)
     return kResultOk;
 }
 
-// The editor has one size; a scaled editor would answer true here.
-tresult Vst3View::setContentScaleFactor(float) { return kResultFalse; }
+tresult Vst3View::setContentScaleFactor(float factor)
+{
+    return factor > 0 && effect.hosted().setEditorScale(factor) ? kResultOk : kResultFalse;
+}
+
+bool Vst3View::requestResize(int width, int height)
+{
+    if (!frame || width <= 0 || height <= 0) return false;
+    ViewRect wanted{0, 0, width, height};
+    return frame->resizeView(this, &wanted) == kResultOk;
+}
 
 }  // namespace velda::vst3

@@ -1,6 +1,7 @@
-// The editor of the effect as a VST3 view of fixed size: embedded in the host's X11 window on Linux
-// (idled by a timer of the host's run loop and when its display connection has input) and in its HWND on Windows (which idles itself). The
-// content scale is refused: the editor draws at one size only.
+// The editor of the effect as a VST3 view: embedded in the host's X11 window on Linux (idled by a
+// timer of the host's run loop and when its display connection has input) and in its HWND on
+// Windows (which idles itself). Its size in pixels follows the content scale the host gives and the
+// user's zoom choice, never the host's dragging; a change of scale asks the frame to resize.
 #pragma once
 #include <atomic>
 
@@ -37,6 +38,9 @@ public:
     tresult VELDA_VST3_API setContentScaleFactor(float factor) override;
     void VELDA_VST3_API onTimer() override;
     void VELDA_VST3_API onFDIsSet(int fd) override;
+
+    // The editor's new size in pixels, asked of the host's frame.
+    bool requestResize(int width, int height);
 
     static constexpr uint64 kIdlePeriodMs = 20;
 

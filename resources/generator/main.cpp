@@ -50,8 +50,10 @@ int main(int argc, char** argv) {
     if (b.spec.name) {
       ok = b.image.writePng(dir + "/" + fileNameOf(b.spec)) && ok;
     } else {
-      ok = writeBmp(dir + "/" + fileNameOf(b.spec), b.image) && ok;
-      ok = writeOpaquePng(dir + "/" + pngFileNameOf(b.spec, 1), b.image) && ok;
+      // Windows keeps the 1x set as RT_BITMAP, holding the same PNG.
+      const std::string png = dir + "/" + pngFileNameOf(b.spec, 1);
+      ok = writeOpaquePng(png, b.image) && ok;
+      ok = writePngBmp(dir + "/" + fileNameOf(b.spec), b.image.width(), b.image.height(), png) && ok;
     }
   }
   // The same pictures drawn for screens at twice the density, from the same layout.

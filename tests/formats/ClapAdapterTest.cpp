@@ -3,6 +3,7 @@
 // factory programs as presets. Built with "Velda Emberline" (its latency follows the rate).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -157,8 +158,24 @@ TEST(ClapAdapter, EditorSizeAndScale)
     EXPECT_TRUE(gui->get_size(i.plugin, &w, &h));
     EXPECT_EQ(w, 450u);
     EXPECT_EQ(h, 460u);
-    EXPECT_FALSE(gui->set_scale(i.plugin, 2.0));
     EXPECT_FALSE(gui->can_resize(i.plugin));
+    // The host's scale sizes the editor in pixels, once the editor is made.
+    EXPECT_FALSE(gui->set_scale(i.plugin, 2.0)) << "no editor yet";
+#ifdef _WIN32
+    ASSERT_TRUE(gui->create(i.plugin, CLAP_WINDOW_API_WIN32, false));
+#else
+    ASSERT_TRUE(gui->create(i.plugin, CLAP_WINDOW_API_X11, false));
+#endif
+    EXPECT_TRUE(gui->set_scale(i.plugin, 2.0));
+    EXPECT_TRUE(gui->get_size(i.plugin, &w, &h));
+    EXPECT_EQ(w, 900u);
+    EXPECT_EQ(h, 920u);
+    EXPECT_FALSE(gui->set_scale(i.plugin, std::nan(""))) << "not a scale";
+    EXPECT_TRUE(gui->set_scale(i.plugin, 1.5));
+    EXPECT_TRUE(gui->get_size(i.plugin, &w, &h));
+    EXPECT_EQ(w, 675u);
+    EXPECT_EQ(h, 690u);
+    gui->destroy(i.plugin);
 }
 
 TEST(ClapAdapter, FactoryProgramsArePresets)

@@ -430,7 +430,14 @@ TEST(Vst3View, FixedSizeOneViewAtATimeAndNoContentScaling)
     EXPECT_EQ(view->canResize(), kResultFalse);
     IPlugViewContentScaleSupport* scale = nullptr;
     ASSERT_EQ(view->queryInterface(kIPlugViewContentScaleSupportIid.bytes, (void**)&scale), kResultOk);
-    EXPECT_EQ(scale->setContentScaleFactor(2.0f), kResultFalse);
+    EXPECT_EQ(scale->setContentScaleFactor(2.0f), kResultOk);
+    ASSERT_EQ(view->getSize(&size), kResultOk);
+    EXPECT_EQ(size.right - size.left, 900);
+    EXPECT_EQ(size.bottom - size.top, 920);
+    EXPECT_EQ(scale->setContentScaleFactor(0.0f), kResultFalse) << "not a scale";
+    EXPECT_EQ(scale->setContentScaleFactor(1.0f), kResultOk);
+    ASSERT_EQ(view->getSize(&size), kResultOk);
+    EXPECT_EQ(size.right - size.left, 450);
     scale->release();
 
     PlugFrame frame;
@@ -441,11 +448,10 @@ TEST(Vst3View, FixedSizeOneViewAtATimeAndNoContentScaling)
     parent.version = VELDA_OFFSCREEN_VERSION;
 #ifdef _WIN32
     const char* platform = kPlatformTypeHWND;
-    const size_t timers = 0;
 #else
     const char* platform = kPlatformTypeX11EmbedWindowID;
-    const size_t timers = 1;  // the X11 editor is idled by the host's run loop
 #endif
+    const size_t timers = 1;  // the window-less editor is idled by the host's run loop
     EXPECT_EQ(view->isPlatformTypeSupported(platform), kResultTrue);
     EXPECT_EQ(view->isPlatformTypeSupported("NSView"), kResultFalse);
     for (int cycle = 0; cycle < 3; ++cycle) {

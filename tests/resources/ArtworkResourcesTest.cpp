@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -171,6 +175,65 @@ TEST(ArtworkResources, NamedPngResourcesLoadWithTheirSize) {
     EXPECT_TRUE(velda::platform::findNamedResource("png", name.c_str(), lower)) << "names ignore case";
   }
   EXPECT_EQ(named, std::strcmp(VELDA_ARTWORK_PRODUCT, "Cindermote") == 0 ? 2 : 0);
+}
+
+#ifdef _WIN32
+// The 1x set stays RT_BITMAP, each a DIB whose image is the PNG (BI_PNG) rather than raw pixels, so
+// the library holds both sets in less than the raw 1x set took.
+TEST(ArtworkResources, WindowsBitmapsAreDibsHoldingTheirPng) {
+  for (const BitmapSpec& spec : allBitmaps()) {
+    if (spec.name) continue;
+    SCOPED_TRACE(spec.id);
+    HMODULE module = GetModuleHandleA(nullptr);
+    HRSRC info = FindResourceA(module, MAKEINTRESOURCEA(spec.id), MAKEINTRESOURCEA(2) /* RT_BITMAP */);
+    ASSERT_NE(info, nullptr);
+    const auto* raw = static_cast<const unsigned char*>(LockResource(LoadResource(module, info)));
+    const std::size_t size = SizeofResource(module, info);
+    ASSERT_GT(size, 40u);
+    EXPECT_EQ(read32(raw), 40u) << "BITMAPINFOHEADER";
+    EXPECT_EQ(read32(raw + 4), std::uint32_t(spec.width));
+    EXPECT_EQ(read32(raw + 8), std::uint32_t(spec.height));
+    EXPECT_EQ(read32(raw + 16), 5u) << "BI_PNG";
+    EXPECT_EQ(read32(raw + 20), size - 40) << "the PNG's size";
+    velda::platform::ResourceBytes bytes{};
+    ASSERT_TRUE(velda::platform::findBitmapResource(spec.id, bytes));
+    EXPECT_EQ(bytes.data, raw + 40);
+    EXPECT_EQ(bytes.size, size - 40);
+    EXPECT_EQ(std::memcmp(bytes.data, "\x89PNG\r\n\x1a\n", 8), 0);
+  }
+}
+#endif
+
+// Only a whole BI_PNG header with an image inside the bytes is narrowed to its PNG.
+TEST(ArtworkResources, OnlyWholePngDibsAreNarrowed) {
+  struct Case {
+    const char* what;
+    std::uint32_t headerSize, compression, imageSize;
+    std::size_t total;
+    bool narrowed;
+  };
+  const Case cases[] = {
+      {"a PNG DIB", 40, 5, 20, 60, true},
+      {"plain pixels (BI_RGB)", 40, 0, 20, 60, false},
+      {"an image past the end", 40, 5, 21, 60, false},
+      {"an empty image", 40, 5, 0, 60, false},
+      {"another header size", 108, 5, 20, 160, false},
+      {"shorter than a header", 40, 5, 0, 39, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<unsigned char> dib(std::max<std::size_t>(c.total, 40), 0);
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+      for (int i = 0; i < 4; ++i) dib[at + i] = (v >> (8 * i)) & 0xff;
+    };
+    put32(0, c.headerSize);
+    put32(16, c.compression);
+    put32(20, c.imageSize);
+    velda::platform::ResourceBytes bytes{dib.data(), c.total};
+    EXPECT_EQ(velda::platform::pngInsideDib(bytes), c.narrowed);
+    EXPECT_EQ(bytes.data, c.narrowed ? dib.data() + 40 : dib.data());
+    EXPECT_EQ(bytes.size, c.narrowed ? c.imageSize : c.total);
+  }
 }
 
 TEST(ArtworkResources, UnknownResourcesAreNotFound) {
