@@ -38,19 +38,9 @@ struct CindermoteEngine::Block {
     double outputGain;
     MeterBlock meters;
 
-    template <Knee K>
-    double gain(double env) const
-    {
-        if constexpr (K == Knee::Unity)
-            // x == env, and x / env is exactly 1 below full scale
-            return selectSd(_mm_cmpge_sd(_mm_set_sd(env), _mm_set_sd(1.0)), 1.0 / env, 1.0);
-        else if constexpr (K == Knee::Mode0)
-            return kneeMode0Gain(env * driveGain, env, kneeShape, oneMinusShape);
-        else
-            return kneeMode1Gain(env * driveGain, env, rationalM);
-    }
-
-    // gain<K> of two envelopes, the same operations in each lane.
+    // The gains of two envelopes (kneeMode0Gain, kneeMode1Gain; 1 / env at or above full scale
+    // in Unity). Full scale picks the numerator 1 before the one division by env, which gives
+    // the same quotient as the branch; x + x is 2x exactly.
     template <Knee K>
     __m128d gains(__m128d env) const
     {
