@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the plug-ins and the host tool in build/bench-linux and times them beside the Debian
 # peers with `velda bench` (CPU seconds of the processing thread, times realtime), and against
-# floors: skeletons of the defined arithmetic of each configuration (velda_floor_bench).
+# floors: skeletons of the defined arithmetic of each configuration (velda_floor_bench), and by
+# each host block's fastest pass (velda_instances_bench --passes), also across block sizes.
 #   scripts/bench.sh [--seconds S] [--repeat N] [--quick]
 # Each table is run N times (default 3); the best run of each row is what BENCHMARKS.md quotes,
 # because other work on the machine only ever adds time.
@@ -94,6 +95,22 @@ for cfg in "${pairs[@]}"; do
 done
 echo
 
+# The same pairs by each host block's fastest pass (time-stamp counter), which outside load
+# disturbs far less than CPU time: ns per frame, with the plug-in shell, without the host's copies.
+passes() {  # library and options, then the block size
+  local cfg="$1" block="$2"
+  # shellcheck disable=SC2086  # the configuration is a library followed by its options
+  "$build/tests/velda_instances_bench" $cfg --block "$block" --seconds "$seconds" --passes $((repeat * 2)) | \
+    sed -n 's/^fastest of [0-9]* passes: \([0-9.]*\) ns per frame/\1/p'
+}
+echo "# fastest pass per host block, velda_instances_bench --passes $((repeat * 2)) (44.1 kHz, blocks of 512, ns per frame)"
+for cfg in "${pairs[@]}"; do
+  lib=${cfg%% *}
+  opts=${cfg#"$lib"}
+  printf '%-28s %-44s %s ns per frame\n' "$(basename "$lib")" "${opts# }" "$(passes "$cfg" 512)"
+done
+echo
+
 # Floors, and the engine alone against them (each work block's fastest round, which load
 # disturbs little), then the floors against the one-render figures of the plug-ins (CPU time,
 # best round: at a loaded machine these ratios read high). ns per stereo host frame, 44.1 kHz.
@@ -126,6 +143,16 @@ for block in 32 64 128 256 1024 4096; do
     "$fixture" "$ours_default" "$ours_fat" "$ours_multi" "$p/VeldaCindermote.so" "$p/VeldaEmberline.so" \
     --rate 44100 --block "$block" --seconds "$seconds"
 done
+
+echo "# fastest pass per host block by block size (ns per frame, 44.1 kHz)"
+printf '%-6s %10s %10s %10s %10s\n' block Default FAT three-band Cindermote
+for block in 32 64 128 256 512 1024 4096; do
+  printf '%-6s %10s %10s %10s %10s\n' "$block" "$(passes "$p/VeldaEmberline2.so" "$block")" \
+    "$(passes "$p/VeldaEmberline2.so --set 26=1" "$block")" \
+    "$(passes "$p/VeldaEmberline2.so --set 1=1 --set 3=0 --set 28=1 --set 26=1" "$block")" \
+    "$(passes "$p/VeldaCindermote.so" "$block")"
+done
+echo
 
 for rate in 96000 192000; do
   table "sample rate $rate, blocks of 512" \

@@ -15,6 +15,11 @@ constexpr double kPeakScale = 1.0115795;  // +0.1 dB: peaks are aimed just below
 constexpr double kEnvelopeStart = 0.0001;
 constexpr double kEnvelopeFloor = 0.000001;
 
+inline __m128d selectPd(__m128d mask, __m128d a, __m128d b)
+{
+    return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b));
+}
+
 inline double envelopeStep(double env, double e, double attackCoef, double releaseCoef)
 {
     const double coef = ifGreater(e, env, attackCoef, releaseCoef);
@@ -33,16 +38,27 @@ struct CindermoteEngine::Block {
     double outputGain;
     MeterBlock meters;
 
+    // The gains of two envelopes (kneeMode0Gain, kneeMode1Gain; 1 / env at or above full scale
+    // in Unity). Full scale picks the numerator 1 before the one division by env, which gives
+    // the same quotient as the branch; x + x is 2x exactly.
     template <Knee K>
-    double gain(double env) const
+    __m128d gains(__m128d env) const
     {
-        if constexpr (K == Knee::Unity)
-            // x == env, and x / env is exactly 1 below full scale
-            return selectSd(_mm_cmpge_sd(_mm_set_sd(env), _mm_set_sd(1.0)), 1.0 / env, 1.0);
-        else if constexpr (K == Knee::Mode0)
-            return kneeMode0Gain(env * driveGain, env, kneeShape, oneMinusShape);
-        else
-            return kneeMode1Gain(env * driveGain, env, rationalM);
+        const __m128d one = _mm_set1_pd(1.0);
+        if constexpr (K == Knee::Unity) {
+            return selectPd(_mm_cmpge_pd(env, one), _mm_div_pd(one, env), one);
+        } else if constexpr (K == Knee::Mode0) {
+            const __m128d x = _mm_mul_pd(env, _mm_set1_pd(driveGain));
+            const __m128d curve = _mm_mul_pd(_mm_sub_pd(_mm_add_pd(x, x), _mm_mul_pd(x, x)), _mm_set1_pd(kneeShape));
+            const __m128d below = _mm_add_pd(_mm_mul_pd(x, _mm_set1_pd(oneMinusShape)), curve);
+            return _mm_div_pd(selectPd(_mm_cmpge_pd(x, one), one, below), env);
+        } else {
+            const __m128d m = _mm_set1_pd(rationalM);
+            const __m128d x = _mm_mul_pd(env, _mm_set1_pd(driveGain));
+            const __m128d y = _mm_div_pd(_mm_mul_pd(x, m), _mm_sub_pd(_mm_add_pd(x, m), one));
+            const __m128d below = _mm_sub_pd(_mm_add_pd(y, y), _mm_mul_pd(y, y));
+            return _mm_div_pd(selectPd(_mm_cmpge_pd(y, one), one, below), env);
+        }
     }
 };
 
@@ -59,6 +75,8 @@ CindermoteEngine::CindermoteEngine(CindermoteValues& v)
 
 void CindermoteEngine::applyRequests()
 {
+    // A plain load first: the locked exchange costs more than the rest of the block's set-up.
+    if (values.requests.load(std::memory_order_relaxed) == 0) return;
     const uint32_t pending = values.takeRequests();
     if (!pending) return;
     if (pending & kRequestStateReset) stateReset();
@@ -257,72 +275,105 @@ void CindermoteEngine::runWorkBlock(int n, bool rightInputActive)
     }
 }
 
+// The front end, the detectors and the envelopes in one loop, the envelopes kSkew samples
+// behind: their recursions then overlap with the front end's instead of running after them.
+// Then the gains in vectors, then the output rings sample by sample. Each value is the
+// per-sample order's; the delay ring keeps its per-sample order (an entry written in a work
+// block may be read in it).
 template <CindermoteEngine::Variant V, CindermoteEngine::Knee K, bool Meters>
 void CindermoteEngine::runProcessing(const Block& b, int n)
 {
     constexpr bool kMono = V == Variant::Mono;
+    constexpr bool kTwoDetectors = V == Variant::Unlinked;
+    constexpr int kSkew = 8;
     const int mask = b.mask;
-    const ToneCoefficients c = coefficients;
-    ToneState toneL = tone[0], toneR = tone[1];
-    double envL = envelope[0], envR = envelope[1];
-    double d = denormalOffset;
     int w = writeIndex, r = readIndex;
 
-    // Stereo: both channels' tone filters for the whole block, as the lanes of packed doubles.
-    StereoBands bands;
-    if constexpr (!kMono) {
-        double offsets[kWorkBlock], xs[2][kWorkBlock];
-        double dd = d;
-        for (int i = 0; i < n; ++i) {
-            dd = -dd;
-            offsets[i] = dd;
-            xs[0][i] = workIn[0][i] + dd;
-            xs[1][i] = workIn[1][i] + dd;
+    alignas(16) double offsets[kWorkBlock];
+    alignas(16) double delayed[2][kWorkBlock];
+    alignas(16) double level[2][kWorkBlock + 2];  // detector maxima, then envelopes, then gains
+    double d = denormalOffset;
+    double envL = envelope[0], envR = envelope[1];
+    const double attack = b.attackCoef, release = b.releaseCoef;
+    auto envelopes = [&](int i) {
+        envL = envelopeStep(envL, level[0][i], attack, release);
+        level[0][i] = envL;
+        if constexpr (kTwoDetectors) {
+            envR = envelopeStep(envR, level[1][i], attack, release);
+            level[1][i] = envR;
         }
-#pragma GCC diagnostic push  // only the first n entries are written and read
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-        stereoFrontEnd(c.dc, c.lowSplit, c.highSplit, toneL.dc, toneR.dc, toneL.lowSplit, toneR.lowSplit,
-                       toneL.highSplit, toneR.highSplit, xs[0], xs[1], offsets, n, bands);
-#pragma GCC diagnostic pop
-    }
+    };
 
-    for (int i = 0; i < n; ++i) {
-        d = -d;
-        double yL, yR = 0.0;
-        if constexpr (kMono) {
+    if constexpr (kMono) {
+        const ToneCoefficients c = coefficients;
+        ToneState toneL = tone[0];
+        for (int i = 0; i < n; ++i) {
+            d = -d;
+            offsets[i] = d;
             double xL = workIn[0][i] + d;
             if (b.monoMix) xL = (workIn[1][i] + xL) * 0.5;
-            yL = shapeTone(c, toneL, xL, d, b.lowGainMinus1, b.highGainMinus1);
-        } else {
-            yL = toneShaped(bands.h[2 * i], bands.hp[2 * i], bands.lp[2 * i], b.lowGainMinus1, b.highGainMinus1);
-            yR = toneShaped(bands.h[2 * i + 1], bands.hp[2 * i + 1], bands.lp[2 * i + 1], b.lowGainMinus1,
-                            b.highGainMinus1);
-            delayRing[1][w] = yR;
+            const double yL = shapeTone(c, toneL, xL, d, b.lowGainMinus1, b.highGainMinus1);
+            delayRing[0][(w + i) & mask] = yL;
+            delayed[0][i] = delayRing[0][(r + i) & mask];
+            level[0][i] = peak[0].next((w + i) & mask, (r + i) & mask, mask, std::fabs(yL * kPeakScale), d);
+            if (i >= kSkew) envelopes(i - kSkew);
         }
-        delayRing[0][w] = yL;
-
-        double gL, gR;
-        if constexpr (V == Variant::Linked) {
-            const double pL = std::fabs(yL * kPeakScale);
-            const double pR = std::fabs(yR * kPeakScale);
-            const double e = peak[0].next(w, r, mask, pL >= pR ? pL : pR, d);
-            envL = envelopeStep(envL, e, b.attackCoef, b.releaseCoef);
-            gL = gR = b.template gain<K>(envL);
-        } else if constexpr (V == Variant::Unlinked) {
-            const double eL = peak[0].next(w, r, mask, std::fabs(yL * kPeakScale), d);
-            const double eR = peak[1].next(w, r, mask, std::fabs(yR * kPeakScale), d);
-            envL = envelopeStep(envL, eL, b.attackCoef, b.releaseCoef);
-            envR = envelopeStep(envR, eR, b.attackCoef, b.releaseCoef);
-            gL = b.template gain<K>(envL);
-            gR = b.template gain<K>(envR);
-        } else {
-            const double e = peak[0].next(w, r, mask, std::fabs(yL * kPeakScale), d);
-            envL = envelopeStep(envL, e, b.attackCoef, b.releaseCoef);
-            gL = gR = b.template gain<K>(envL);
+        tone[0] = toneL;
+    } else {
+        // Both channels' tone filters as the lanes of packed doubles.
+        StereoFrontEndLanes front(coefficients.dc, coefficients.lowSplit, coefficients.highSplit, tone[0].dc,
+                                  tone[1].dc, tone[0].lowSplit, tone[1].lowSplit, tone[0].highSplit,
+                                  tone[1].highSplit);
+        const __m128d lowGain = _mm_set1_pd(b.lowGainMinus1), highGain = _mm_set1_pd(b.highGainMinus1);
+        const __m128d scale = _mm_set1_pd(kPeakScale), sign = _mm_set1_pd(-0.0);
+        for (int i = 0; i < n; ++i) {
+            d = -d;
+            offsets[i] = d;
+            const __m128d di = _mm_set1_pd(d);
+            __m128d h, hp, lp;
+            front.step(_mm_add_pd(_mm_set_pd(workIn[1][i], workIn[0][i]), di), di, h, hp, lp);
+            // toneShaped in each lane
+            const __m128d y = _mm_add_pd(_mm_add_pd(h, _mm_mul_pd(_mm_sub_pd(h, hp), lowGain)),
+                                         _mm_mul_pd(_mm_sub_pd(h, lp), highGain));
+            const int wi = (w + i) & mask, ri = (r + i) & mask;
+            _mm_storel_pd(&delayRing[0][wi], y);
+            _mm_storeh_pd(&delayRing[1][wi], y);
+            delayed[0][i] = delayRing[0][ri];
+            delayed[1][i] = delayRing[1][ri];
+            const __m128d p = _mm_andnot_pd(sign, _mm_mul_pd(y, scale));
+            const __m128d pHigh = _mm_unpackhi_pd(p, p);
+            if constexpr (kTwoDetectors) {
+                level[0][i] = peak[0].next(wi, ri, mask, _mm_cvtsd_f64(p), d);
+                level[1][i] = peak[1].next(wi, ri, mask, _mm_cvtsd_f64(pHigh), d);
+            } else {
+                // pL >= pR ? pL : pR
+                const double v = selectSd(_mm_cmpge_sd(p, pHigh), _mm_cvtsd_f64(p), _mm_cvtsd_f64(pHigh));
+                level[0][i] = peak[0].next(wi, ri, mask, v, d);
+            }
+            if (i >= kSkew) envelopes(i - kSkew);
         }
+        front.store(tone[0].dc, tone[1].dc, tone[0].lowSplit, tone[1].lowSplit, tone[0].highSplit, tone[1].highSplit);
+    }
+    for (int i = n > kSkew ? n - kSkew : 0; i < n; ++i)
+        envelopes(i);
+    envelope[0] = envL;
+    envelope[1] = envR;
 
-        outputRing[0][r] = clipUnit(delayRing[0][r] * gL);
-        if constexpr (!kMono) outputRing[1][r] = clipUnit(delayRing[1][r] * gR);
+    // Envelopes become gains, two at a time.
+    level[0][n] = level[1][n] = 1.0;
+    for (int i = 0; i < n; i += 2)
+        _mm_store_pd(level[0] + i, b.template gains<K>(_mm_load_pd(level[0] + i)));
+    if constexpr (kTwoDetectors)
+        for (int i = 0; i < n; i += 2)
+            _mm_store_pd(level[1] + i, b.template gains<K>(_mm_load_pd(level[1] + i)));
+    const double* gainsR = kTwoDetectors ? level[1] : level[0];
+
+#pragma GCC diagnostic push  // only the first n entries are written and read
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+    for (int i = 0; i < n; ++i) {
+        const double gL = level[0][i], gR = gainsR[i];
+        outputRing[0][r] = clipUnit(delayed[0][i] * gL);
+        if constexpr (!kMono) outputRing[1][r] = clipUnit(delayed[1][i] * gR);
         r = (r + 1) & mask;
         w = (w + 1) & mask;
         const double outL = b.outputGain * outputRing[0][w];
@@ -335,15 +386,12 @@ void CindermoteEngine::runProcessing(const Block& b, int n)
             const bool pre = b.meters.source == kMeterPre;
             double inL = workIn[0][i], inR = workIn[1][i];
             if constexpr (kMono) inL = inR = b.monoMix ? (inR + inL) * 0.5 : inL;
-            meter[0].feed(b.meters, vu[0], pre ? inL : outL, gL, pre ? inL : outL, d);
-            meter[1].feed(b.meters, vu[1], pre ? inR : outR, gR, pre ? inR : outR, d);
+            meter[0].feed(b.meters, vu[0], pre ? inL : outL, gL, pre ? inL : outL, offsets[i]);
+            meter[1].feed(b.meters, vu[1], pre ? inR : outR, gR, pre ? inR : outR, offsets[i]);
         }
     }
+#pragma GCC diagnostic pop
 
-    tone[0] = toneL;
-    tone[1] = toneR;
-    envelope[0] = envL;
-    envelope[1] = envR;
     denormalOffset = d;
     writeIndex = w;
     readIndex = r;
