@@ -28,7 +28,12 @@ private:
 class EngineRequests {
 public:
     void request(uint32_t bits) { pending.fetch_or(bits, std::memory_order_release); }
-    uint32_t takeRequests() { return pending.exchange(0, std::memory_order_acquire); }
+    // A plain load first: the locked exchange costs more than the rest of a work block's set-up.
+    uint32_t takeRequests()
+    {
+        if (pending.load(std::memory_order_relaxed) == 0) return 0;
+        return pending.exchange(0, std::memory_order_acquire);
+    }
 
 private:
     std::atomic<uint32_t> pending{0};

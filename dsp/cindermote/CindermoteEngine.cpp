@@ -75,8 +75,6 @@ CindermoteEngine::CindermoteEngine(CindermoteValues& v)
 
 void CindermoteEngine::applyRequests()
 {
-    // A plain load first: the locked exchange costs more than the rest of the block's set-up.
-    if (values.requests.load(std::memory_order_relaxed) == 0) return;
     const uint32_t pending = values.takeRequests();
     if (!pending) return;
     if (pending & kRequestStateReset) stateReset();

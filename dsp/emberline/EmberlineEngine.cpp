@@ -287,8 +287,7 @@ void EmberlineEngine::applyRequests(uint32_t req)
 void EmberlineEngine::beginWorkBlock()
 {
     EngineCore& c = *core;
-    // A plain load first: the locked exchange costs more than the rest of the block's set-up.
-    uint32_t req = values.requests.load(std::memory_order_relaxed) != 0 ? values.takeRequests() : 0;
+    uint32_t req = values.takeRequests();
     // A change of the oversampling in force rebuilds everything that depends on the rate.
     if (fatInForce() != c.fat)
         req |= kRequestCrossoverUpdate | kRequestTimingUpdate | kRequestBufferClear | kRequestFilterReset |
