@@ -16,11 +16,13 @@ using layout::button;
 using layout::ControlKind;
 using layout::ControlSpec;
 using layout::Formatter;
-using layout::KnobScale;
 using layout::knob;
+using layout::KnobScale;
 using layout::Page;
 using layout::smallKnob;
 
+// The tables keep their hand-made rows and columns.
+// clang-format off
 constexpr std::array<BitmapSpec, 21> kBitmaps{{
     {19100, nullptr, 450, 377, 1},   {19002, nullptr, 450, 360, 1},    {19005, nullptr, 41, 150, 3},
     {19006, nullptr, 38, 94, 2},     {19007, nullptr, 62, 2542, 41},   {19008, nullptr, 62, 2542, 41},
@@ -85,6 +87,7 @@ constexpr ControlSpec kControls[] = {
 constexpr layout::EditorLayout kLayout{
     "Velda Cindermote", "Cindermote", 450, 377, 19100, {0, 0, 450, 361}, {0, 0, 450, 358}, 19002,
     {66, 19100, 360, 374, 362, 372}, kBitmaps, kControls};
+// clang-format on
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 // The rows name only the fields they use; the others keep their defaults.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+// clang-format off
 
 namespace velda::layout {
 
@@ -34,6 +35,7 @@ constexpr ControlSpec smallKnob(const char* name, ControlKind kind, Rect r, int 
             .engravingAt = engravingAt, .scale = KnobScale::ticksOnly, .display = display};
 }
 
+// clang-format on
 }  // namespace velda::layout
 
 #pragma GCC diagnostic pop

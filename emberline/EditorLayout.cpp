@@ -16,11 +16,13 @@ using layout::button;
 using layout::ControlKind;
 using layout::ControlSpec;
 using layout::Formatter;
-using layout::KnobScale;
 using layout::knob;
+using layout::KnobScale;
 using layout::Page;
 using layout::smallKnob;
 
+// The tables keep their hand-made rows and columns.
+// clang-format off
 constexpr std::array<BitmapSpec, 23> kBitmaps{{
     {19100, nullptr, 450, 460, 1},   {19002, nullptr, 450, 445, 1},   {19003, nullptr, 136, 7070, 101},
     {19004, nullptr, 136, 7070, 101}, {19005, nullptr, 40, 150, 3},    {19006, nullptr, 40, 100, 2},
@@ -113,6 +115,7 @@ constexpr ControlSpec kControls[] = {
 constexpr layout::EditorLayout kLayout{
     "Velda Emberline", "Emberline", 450, 460, 19100, {0, 0, 450, 444}, {0, 0, 450, 443}, 19002,
     {67, 19100, 444, 458, 446, 456}, kBitmaps, kControls};
+// clang-format on
 
 }  // namespace
 

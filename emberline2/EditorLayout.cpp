@@ -16,11 +16,13 @@ using layout::button;
 using layout::ControlKind;
 using layout::ControlSpec;
 using layout::Formatter;
-using layout::KnobScale;
 using layout::knob;
+using layout::KnobScale;
 using layout::Page;
 using layout::smallKnob;
 
+// The tables keep their hand-made rows and columns.
+// clang-format off
 constexpr std::array<BitmapSpec, 24> kBitmaps{{
     {19000, nullptr, 450, 460, 1},   {19002, nullptr, 450, 445, 1},   {19003, nullptr, 136, 7070, 101},
     {19004, nullptr, 136, 7070, 101}, {19005, nullptr, 40, 150, 3},    {19006, nullptr, 40, 100, 2},
@@ -114,6 +116,7 @@ constexpr ControlSpec kControls[] = {
 constexpr layout::EditorLayout kLayout{
     "Velda Emberline2", "Emberline2", 450, 460, 19000, {0, 0, 450, 444}, {0, 0, 450, 443}, 19002,
     {59, 19000, 444, 458, 446, 456}, kBitmaps, kControls};
+// clang-format on
 
 }  // namespace
 
