@@ -9,6 +9,7 @@
 #include "emberline2/dsp/VeldaMath.h"
 #include "shell/AEffEditor.h"
 #include "shell/NormalisedValue.h"
+#include "shell/ParameterSteps.h"
 #include "shell/PreferenceStore.h"
 #include "VeldaVersion.h"
 
@@ -333,20 +334,10 @@ void Cindermote::getParameterDisplay(VstInt32 index, char* text)
 bool Cindermote::getParameterProperties(VstInt32 index, VstParameterProperties* p)
 {
     if (!p || index < 0 || index >= kParameterCount || kParameters[index].steps == Steps::Continuous) return false;
-    if (kParameters[index].steps == Steps::Switch) {
-        p->flags = kVstParameterIsSwitch | kVstParameterUsesIntegerMinMax | kVstParameterUsesIntStep;
-        p->minInteger = 0;
-        p->maxInteger = 1;
-        p->stepInteger = 1;
-        p->largeStepInteger = 1;
-        return true;
-    }
-    // Several hosts send the numbers of an integer range as they stand (2 for the third choice):
-    // the three choices are steps of the normalised range instead.
-    p->flags = kVstParameterUsesFloatStep;
-    p->stepFloat = 0.5f;
-    p->smallStepFloat = 0.5f;
-    p->largeStepFloat = 0.5f;
+    if (kParameters[index].steps == Steps::Switch)
+        velda::describeSwitch(*p);
+    else
+        velda::describeFloatSteps(*p, 0.5f);
     return true;
 }
 

@@ -11,15 +11,7 @@
 namespace velda::cindermote {
 namespace {
 
-using layout::BitmapSpec;
-using layout::button;
-using layout::ControlKind;
-using layout::ControlSpec;
-using layout::Formatter;
-using layout::knob;
-using layout::KnobScale;
-using layout::Page;
-using layout::smallKnob;
+using namespace layout;
 
 // The tables keep their hand-made rows and columns.
 // clang-format off
