@@ -4,17 +4,19 @@
 #include <cmath>
 #include <cstring>
 
-#include "cindermote/CindermoteEditor.h"
 #include "controls/ValueFormat.h"
+#include "controls/WholePart.h"
 #include "dsp/VeldaMath.h"
 #include "shell/AEffEditor.h"
 #include "shell/NormalisedValue.h"
+#include "shell/ParameterSteps.h"
 #include "shell/PreferenceStore.h"
 #include "VeldaVersion.h"
 
 using namespace vst;
 using namespace velda::cindermote;
 namespace math = velda::math;
+using velda::wholePart;
 
 namespace {
 
@@ -26,14 +28,6 @@ constexpr velda::Preference kPreferenceOrder[6] = {
     velda::Preference::VuIntegration, velda::Preference::VuReference, velda::Preference::PpmIntegration,
     velda::Preference::PpmReturn,     velda::Preference::OverCounter, velda::Preference::KnobMode,
 };
-
-// Integer part, saturated: no undefined conversion whatever the value.
-int integerPart(double x)
-{
-    if (!(x > (double)INT_MIN)) return INT_MIN;
-    if (!(x < (double)INT_MAX)) return INT_MAX;
-    return (int)x;
-}
 
 // Copies at most size - 1 characters and terminates.
 void copyText(char* to, const char* from, size_t size)
@@ -64,7 +58,8 @@ void decibelText(char* text, double gain, int decimals)
 
 }  // namespace
 
-Cindermote::Cindermote(audioMasterCallback host) : CPresetSystemEffect(host, kParameterCount, kProgramCount, kFactoryPrograms)
+Cindermote::Cindermote(audioMasterCallback host, EditorFactory createEditor)
+    : CPresetSystemEffect(host, kParameterCount, kProgramCount, kFactoryPrograms)
 {
     setUniqueID(fourCC('Q', 'q', 'C', 'm'));
     setNumInputs(2);
@@ -80,16 +75,13 @@ Cindermote::Cindermote(audioMasterCallback host) : CPresetSystemEffect(host, kPa
     applyPreferencesFromStore();
     setInitialDelay((VstInt32)getLatencySamples());
 
-    if (AEffEditor* e = createEditor()) setEditor(e);
+    if (AEffEditor* e = createEditor ? createEditor(this) : nullptr) setEditor(e);
     loadEditorDefaults();
     selectProgram(0);
     suspend();
 }
 
 Cindermote::~Cindermote() { writePreferencesToStore(); }
-
-// The single place where the editor object is made.
-AEffEditor* Cindermote::createEditor() { return new velda::cindermote::EmberlineEditor(this); }
 
 void Cindermote::applyPreferencesFromStore()
 {
@@ -126,14 +118,14 @@ void Cindermote::applyValue(int index, float value)
 
     switch (index) {
     case kProcess:
-        values.processOn = integerPart(v + 0.5);
+        values.processOn = wholePart(v + 0.5);
         values.request(kRequestStateReset);
         break;
     case kStereoMono:
         values.stereoValue = value;
         break;
     case kLink:
-        values.linkOn = integerPart(v + 0.5);
+        values.linkOn = wholePart(v + 0.5);
         break;
     case kSpeed:
         values.speedValue = value;
@@ -168,7 +160,7 @@ void Cindermote::applyValue(int index, float value)
         values.outputGain = math::pow(16.0, v) / 4.0;
         break;
     case kMeters: {
-        const int source = integerPart(3.0 * v);
+        const int source = wholePart(3.0 * v);
         values.meterSource = source > 2 ? 2 : source;
         break;
     }
@@ -196,7 +188,7 @@ void Cindermote::applyValue(int index, float value)
     case kOverIndicator: {
         // Whole samples: the count is kept from the integer, not from 9 x q, whose rounding
         // would ask for one sample more than shown.
-        const int steps = integerPart(9.0 * v + 0.5);
+        const int steps = wholePart(9.0 * v + 0.5);
         preferenceValues[kOverIndicator - kVuIntegration].store((float)(steps / 9.0), std::memory_order_relaxed);
         values.overCount = (double)steps + 1.0;
         break;
@@ -233,7 +225,7 @@ float Cindermote::getParameterValue(int index)
     case kProcess:
         return (float)values.processOn;
     case kStereoMono:
-        return (float)integerPart(stored(kStereoMono) + 0.5);
+        return (float)wholePart(stored(kStereoMono) + 0.5);
     case kLink:
         return (float)values.linkOn;
     case kSpeed:
@@ -342,20 +334,10 @@ void Cindermote::getParameterDisplay(VstInt32 index, char* text)
 bool Cindermote::getParameterProperties(VstInt32 index, VstParameterProperties* p)
 {
     if (!p || index < 0 || index >= kParameterCount || kParameters[index].steps == Steps::Continuous) return false;
-    if (kParameters[index].steps == Steps::Switch) {
-        p->flags = kVstParameterIsSwitch | kVstParameterUsesIntegerMinMax | kVstParameterUsesIntStep;
-        p->minInteger = 0;
-        p->maxInteger = 1;
-        p->stepInteger = 1;
-        p->largeStepInteger = 1;
-        return true;
-    }
-    // Several hosts send the numbers of an integer range as they stand (2 for the third choice):
-    // the three choices are steps of the normalised range instead.
-    p->flags = kVstParameterUsesFloatStep;
-    p->stepFloat = 0.5f;
-    p->smallStepFloat = 0.5f;
-    p->largeStepFloat = 0.5f;
+    if (kParameters[index].steps == Steps::Switch)
+        velda::describeSwitch(*p);
+    else
+        velda::describeFloatSteps(*p, 0.5f);
     return true;
 }
 

@@ -11,7 +11,10 @@
 
 class Cindermote : public CPresetSystemEffect {
 public:
-    explicit Cindermote(vst::audioMasterCallback host);
+    // Makes the effect's editor: the plug-in passes the product editor's (nullptr: no editor).
+    using EditorFactory = AEffEditor* (*)(Cindermote* effect);
+
+    Cindermote(vst::audioMasterCallback host, EditorFactory createEditor);
     ~Cindermote() override;
 
     // Operations added after those of the preset system, in their fixed order.
@@ -57,7 +60,6 @@ private:
     void updateSmallSignalGain();
     void applyPreferencesFromStore();
     void writePreferencesToStore();
-    AEffEditor* createEditor();
 
     velda::cindermote::CindermoteValues values;
     velda::cindermote::CindermoteEngine processing{values};

@@ -13,6 +13,8 @@ using namespace velda::gui;
 constexpr int16_t kRectWidth = 450;
 constexpr int16_t kRectHeight = 376;
 
+AEffEditor* createEditor(Cindermote* effect) { return new EmberlineEditor(effect); }
+
 EmberlineEditor::EmberlineEditor(Cindermote* effect) : CMyPresetSystemEditor(effect), product(effect)
 {
     rect.top = 0;
@@ -35,16 +37,8 @@ bool EmberlineEditor::open(void* window)
     AEffGUIEditor::open(window);
     if (frame || !product) return frame != nullptr;
     const layout::EditorLayout& layout = editorLayout();
-    frame = new CFrame(CRect(0, 0, layout.frameWidth, layout.frameHeight), this);
-    auto* background = new CBitmap(int32_t(layout.frameBitmap));
-    frame->setBackground(background);
-    background->forget();
-    if (!frame->open(window)) {
-        frame->forget();
-        frame = nullptr;
-        AEffGUIEditor::close();
-        return false;
-    }
+    const CRect size(0, 0, layout.frameWidth, layout.frameHeight);
+    if (!openFrame(size, new CBitmap(int32_t(layout.frameBitmap)), window)) return false;
     shown = buildEditorViews(*frame, this, *product);
     CPresetSystemEditor::open(window);
     setLibraryKnobMode(product->getParameter(kKnobMode) < 0.5f ? kCircularMode : kLinearMode);

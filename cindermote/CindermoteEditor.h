@@ -45,4 +45,7 @@ private:
     char entryText[64] = "";  // the text an entry opened with
 };
 
+// The effect's editor, made by the effect through the factory the plug-in hands it.
+AEffEditor* createEditor(Cindermote* effect);
+
 }  // namespace velda::cindermote

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "controls/ValueFormat.h"
+#include "controls/WholePart.h"
 
 namespace velda {
 
@@ -12,20 +13,14 @@ namespace {
 
 constexpr size_t kTextSize = 256;
 
-// Integer part cut toward zero, held inside the int range so that no conversion is undefined.
-int wholePart(double x)
-{
-    if (!(x == x)) return 0;
-    if (x >= 2147483647.0) return 2147483647;
-    if (x <= -2147483648.0) return -2147483647 - 1;
-    return int(x);
-}
+// A NaN shows as 0.
+int shownWhole(double x) { return x == x ? wholePart(x) : 0; }
 
 // One decimal of a level in dB; between 0 and -1 the integer part is 0 and the sign is written apart.
 void levelString(double a, const char* unit, char* text)
 {
-    const int i = wholePart(a);
-    const int d = wholePart(std::fabs((a - i) * 10.0));
+    const int i = shownWhole(a);
+    const int d = shownWhole(std::fabs((a - i) * 10.0));
     if (a >= 0.0 || a <= -1.0)
         std::snprintf(text, kTextSize, "%d.%d%s", i, d, unit);
     else
@@ -43,9 +38,9 @@ void percentString(float value, char* text)
     // Products in 32-bit floats, so 0.29 shows "29%" rather than "28%".
     const float hundred = value * 100.0f;
     if (value >= 0.2f)
-        std::snprintf(text, kTextSize, "%d%%", wholePart(hundred));
+        std::snprintf(text, kTextSize, "%d%%", shownWhole(hundred));
     else
-        std::snprintf(text, kTextSize, "%d.%d%%", wholePart(hundred), wholePart(value * 1000.0f) % 10);
+        std::snprintf(text, kTextSize, "%d.%d%%", shownWhole(hundred), shownWhole(value * 1000.0f) % 10);
 }
 
 void decibelString(float value, char* text)
@@ -66,18 +61,18 @@ void decibelFSString(float value, char* text)
     levelString(6.0 * log10As32Bit(value) / std::log10(2.0), "dBFS", text);
 }
 
-void integerString(float value, char* text) { std::snprintf(text, kTextSize, "%d", wholePart(value)); }
+void integerString(float value, char* text) { std::snprintf(text, kTextSize, "%d", shownWhole(value)); }
 
 void ratioString(float value, char* text)
 {
     const double x = value;
-    std::snprintf(text, kTextSize, "x%d.%d%d", wholePart(x), wholePart(x * 10.0) % 10, wholePart(x * 100.0) % 10);
+    std::snprintf(text, kTextSize, "x%d.%d%d", shownWhole(x), shownWhole(x * 10.0) % 10, shownWhole(x * 100.0) % 10);
 }
 
 void samplesString(float value, char* text)
 {
     if (value >= 1.0f)
-        std::snprintf(text, kTextSize, "%dsmps", wholePart(value));
+        std::snprintf(text, kTextSize, "%dsmps", shownWhole(value));
     else
         std::strcpy(text, "0smps");
 }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "VeldaVersion.h"
+#include "controls/EditorLayoutBuilders.h"
 
 // Table rows name only the fields they use; the others keep their defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -10,13 +11,10 @@
 namespace velda::emberline2 {
 namespace {
 
-using layout::BitmapSpec;
-using layout::ControlKind;
-using layout::ControlSpec;
-using layout::Formatter;
-using layout::KnobScale;
-using layout::Page;
+using namespace layout;
 
+// The tables keep their hand-made rows and columns.
+// clang-format off
 constexpr std::array<BitmapSpec, 24> kBitmaps{{
     {19000, nullptr, 450, 460, 1},   {19002, nullptr, 450, 445, 1},   {19003, nullptr, 136, 7070, 101},
     {19004, nullptr, 136, 7070, 101}, {19005, nullptr, 40, 150, 3},    {19006, nullptr, 40, 100, 2},
@@ -27,26 +25,6 @@ constexpr std::array<BitmapSpec, 24> kBitmaps{{
     {19032, nullptr, 30, 1530, 51},   {19033, nullptr, 15, 58, 2},      {19034, nullptr, 38, 80, 2},
     {19035, nullptr, 25, 50, 2},      {19036, nullptr, 25, 50, 2},      {19037, nullptr, 25, 50, 2},
 }};
-
-constexpr ControlSpec button(const char* name, layout::Rect r, int tag, int bitmap, float def, const char* engraving,
-                             layout::Point at = {}) {
-  return {.name = name, .kind = ControlKind::onOffButton, .rect = r, .tag = tag, .bitmap = bitmap, .images = 2,
-          .imageHeight = r.height(), .defaultValue = def, .engraving = engraving, .engravingAt = at};
-}
-
-constexpr ControlSpec knob(const char* name, layout::Rect r, int tag, int bitmap, int imageHeight, float def,
-                           const char* engraving, KnobScale scale) {
-  return {.name = name, .kind = ControlKind::knob, .rect = r, .tag = tag, .bitmap = bitmap, .images = 101,
-          .imageHeight = imageHeight, .defaultValue = def, .engraving = engraving, .scale = scale};
-}
-
-constexpr ControlSpec smallKnob(const char* name, layout::Rect r, int tag, float def, const char* engraving,
-                                layout::Point at, layout::Rect display, layout::Point backOffset, Formatter f,
-                                ControlKind kind = ControlKind::plainKnob) {
-  return {.name = name, .kind = kind, .page = Page::settings, .rect = r, .tag = tag, .bitmap = 19032,
-          .images = 51, .imageHeight = 30, .defaultValue = def, .engraving = engraving, .engravingAt = at,
-          .scale = KnobScale::ticksOnly, .display = {display, backOffset, f}};
-}
 
 constexpr ControlSpec kControls[] = {
     // Main page.
@@ -67,19 +45,19 @@ constexpr ControlSpec kControls[] = {
     button("MeterType", {206, 88, 246, 138}, 22, 19006, 0.0f, "BALLISTIC", {226, 148}),
     {.name = "Meters", .kind = ControlKind::verticalSwitch, .rect = {206, 28, 246, 78}, .tag = 21, .bitmap = 19005,
      .images = 3, .imageHeight = 50, .positions = 3, .defaultValue = 0.5f, .engraving = "METERS"},
-    knob("Knee", {46, 167, 106, 217}, 5, 19008, 50, 0.5f, "KNEE", KnobScale::percent),
-    knob("Speed", {46, 245, 106, 295}, 6, 19008, 50, 0.5f, "SPEED", KnobScale::percent),
+    knob("Knee", {46, 167, 106, 217}, 5, 19008, 101, 0.5f, "KNEE", KnobScale::percent),
+    knob("Speed", {46, 245, 106, 295}, 6, 19008, 101, 0.5f, "SPEED", KnobScale::percent),
     {.name = "Drive", .kind = ControlKind::multiColumnKnob, .rect = {122, 162, 235, 255}, .tag = 4, .bitmap = 19009,
      .images = 101, .imageHeight = 93, .columnWidth = 113, .defaultValue = 0.5f, .engraving = "DRIVE",
      .scale = KnobScale::drive},
-    knob("HighFreq", {345, 242, 405, 298}, 10, 19010, 56, 0.5f, "HIGH FREQ", KnobScale::highFreq),
-    knob("HighAdjust", {345, 167, 405, 217}, 8, 19013, 50, 0.5f, "HIGH", KnobScale::adjust),
-    knob("LowFreq", {254, 242, 314, 298}, 11, 19012, 56, 0.5f, "LOW FREQ", KnobScale::lowFreq),
-    knob("LowAdjust", {254, 167, 314, 217}, 9, 19013, 50, 0.5f, "LOW", KnobScale::adjust),
-    knob("Output", {345, 324, 405, 374}, 14, 19013, 50, 0.5f, "OUTPUT", KnobScale::adjust),
-    knob("Mix", {253, 323, 313, 373}, 12, 19008, 50, 1.0f, "MIX", KnobScale::percent),
-    knob("Ceiling", {150, 324, 210, 374}, 13, 19013, 50, 0.5f, "CEILING", KnobScale::adjust),
-    knob("Release", {46, 320, 106, 376}, 7, 19024, 56, 0.5f, "RELEASE", KnobScale::release),
+    knob("HighFreq", {345, 242, 405, 298}, 10, 19010, 101, 0.5f, "HIGH FREQ", KnobScale::highFreq),
+    knob("HighAdjust", {345, 167, 405, 217}, 8, 19013, 101, 0.5f, "HIGH", KnobScale::adjust),
+    knob("LowFreq", {254, 242, 314, 298}, 11, 19012, 101, 0.5f, "LOW FREQ", KnobScale::lowFreq),
+    knob("LowAdjust", {254, 167, 314, 217}, 9, 19013, 101, 0.5f, "LOW", KnobScale::adjust),
+    knob("Output", {345, 324, 405, 374}, 14, 19013, 101, 0.5f, "OUTPUT", KnobScale::adjust),
+    knob("Mix", {253, 323, 313, 373}, 12, 19008, 101, 1.0f, "MIX", KnobScale::percent),
+    knob("Ceiling", {150, 324, 210, 374}, 13, 19013, 101, 0.5f, "CEILING", KnobScale::adjust),
+    knob("Release", {46, 320, 106, 376}, 7, 19024, 101, 0.5f, "RELEASE", KnobScale::release),
     {.name = "left meter", .kind = ControlKind::movieMeter, .rect = {54, 40, 190, 110}, .tag = 25, .bitmap = 19003,
      .images = 101, .imageHeight = 70, .engraving = "LEFT", .engravingAt = {72, 125}, .altBitmap = 19004},
     {.name = "right meter", .kind = ControlKind::movieMeter, .rect = {261, 40, 397, 110}, .tag = 25,
@@ -95,24 +73,30 @@ constexpr ControlSpec kControls[] = {
     {.name = "to settings page", .kind = ControlKind::pageSwitch, .rect = {78, 404, 247, 422}, .tag = 52,
      .engraving = "SETTINGS", .engravingAt = {162, 416}},
     // Settings page.
-    smallKnob("LowSat", {65, 190, 95, 220}, 15, 0.5f, "LOW", {}, {55, 221, 105, 235}, {55, 221}, Formatter::decibel),
-    smallKnob("MidSat", {112, 190, 142, 220}, 16, 0.5f, "MID", {}, {102, 221, 152, 235}, {102, 221}, Formatter::decibel),
-    smallKnob("HighSat", {158, 190, 188, 220}, 17, 0.5f, "HIGH", {}, {148, 221, 198, 235}, {148, 221}, Formatter::decibel),
-    smallKnob("LowRel", {263, 190, 293, 220}, 18, 0.5f, "LOW", {}, {253, 221, 303, 235}, {253, 221}, Formatter::ratio),
-    smallKnob("MidRel", {310, 190, 340, 220}, 19, 0.5f, "MID", {}, {300, 221, 350, 235}, {300, 221}, Formatter::ratio),
-    smallKnob("HighRel", {356, 190, 386, 220}, 20, 0.5f, "HIGH", {}, {346, 221, 396, 235}, {346, 221}, Formatter::ratio),
-    smallKnob("VU Integr", {65, 260, 95, 290}, 43, 0.5f, "VU INTEGRATION", {160, 279}, {60, 291, 100, 305}, {60, 291},
-              Formatter::milliseconds),
-    smallKnob("VU Refer", {65, 309, 95, 339}, 44, 0.4f, "VU REFERENCE", {160, 328}, {55, 340, 105, 354}, {55, 340},
-              Formatter::decibelFS),
-    smallKnob("PPM Integr", {264, 260, 294, 290}, 45, 0.5f, "PPM INTEGRATION", {358, 279}, {254, 291, 304, 305},
-              {254, 291}, Formatter::milliseconds),
-    smallKnob("PPM Return", {264, 309, 294, 339}, 46, 0.5f, "PPM RETURN", {358, 328}, {254, 340, 304, 354}, {254, 340},
-              Formatter::milliseconds),
-    smallKnob("OverIndic", {65, 381, 95, 411}, 47, 2.0f / 9.0f, "OVER SAMPLES", {160, 400}, {65, 412, 95, 426},
-              {158, 412}, Formatter::integer, ControlKind::knob),
-    smallKnob("FineTune", {264, 381, 294, 411}, 24, 1.0f, "FINE TUNE", {334, 400}, {264, 412, 294, 426}, {264, 412},
-              Formatter::percent),
+    smallKnob("LowSat", ControlKind::plainKnob, {65, 190, 95, 220}, 15, 19032, 51, 0.5f, "LOW", {},
+              {{55, 221, 105, 235}, {55, 221}, Formatter::decibel}),
+    smallKnob("MidSat", ControlKind::plainKnob, {112, 190, 142, 220}, 16, 19032, 51, 0.5f, "MID", {},
+              {{102, 221, 152, 235}, {102, 221}, Formatter::decibel}),
+    smallKnob("HighSat", ControlKind::plainKnob, {158, 190, 188, 220}, 17, 19032, 51, 0.5f, "HIGH", {},
+              {{148, 221, 198, 235}, {148, 221}, Formatter::decibel}),
+    smallKnob("LowRel", ControlKind::plainKnob, {263, 190, 293, 220}, 18, 19032, 51, 0.5f, "LOW", {},
+              {{253, 221, 303, 235}, {253, 221}, Formatter::ratio}),
+    smallKnob("MidRel", ControlKind::plainKnob, {310, 190, 340, 220}, 19, 19032, 51, 0.5f, "MID", {},
+              {{300, 221, 350, 235}, {300, 221}, Formatter::ratio}),
+    smallKnob("HighRel", ControlKind::plainKnob, {356, 190, 386, 220}, 20, 19032, 51, 0.5f, "HIGH", {},
+              {{346, 221, 396, 235}, {346, 221}, Formatter::ratio}),
+    smallKnob("VU Integr", ControlKind::plainKnob, {65, 260, 95, 290}, 43, 19032, 51, 0.5f, "VU INTEGRATION", {160, 279},
+              {{60, 291, 100, 305}, {60, 291}, Formatter::milliseconds}),
+    smallKnob("VU Refer", ControlKind::plainKnob, {65, 309, 95, 339}, 44, 19032, 51, 0.4f, "VU REFERENCE", {160, 328},
+              {{55, 340, 105, 354}, {55, 340}, Formatter::decibelFS}),
+    smallKnob("PPM Integr", ControlKind::plainKnob, {264, 260, 294, 290}, 45, 19032, 51, 0.5f, "PPM INTEGRATION", {358, 279},
+              {{254, 291, 304, 305}, {254, 291}, Formatter::milliseconds}),
+    smallKnob("PPM Return", ControlKind::plainKnob, {264, 309, 294, 339}, 46, 19032, 51, 0.5f, "PPM RETURN", {358, 328},
+              {{254, 340, 304, 354}, {254, 340}, Formatter::milliseconds}),
+    smallKnob("OverIndic", ControlKind::knob, {65, 381, 95, 411}, 47, 19032, 51, 2.0f / 9.0f, "OVER SAMPLES", {160, 400},
+              {{65, 412, 95, 426}, {158, 412}, Formatter::integer}),
+    smallKnob("FineTune", ControlKind::plainKnob, {264, 381, 294, 411}, 24, 19032, 51, 1.0f, "FINE TUNE", {334, 400},
+              {{264, 412, 294, 426}, {264, 412}, Formatter::percent}),
     {.name = "knob mode", .kind = ControlKind::verticalSwitch, .page = Page::settings, .rect = {375, 389, 390, 418},
      .tag = 48, .bitmap = 19033, .images = 2, .imageHeight = 29, .positions = 2, .defaultValue = 1.0f, .engraving = "KNOBS",
      .engravingAt = {382, 383}},
@@ -124,6 +108,7 @@ constexpr ControlSpec kControls[] = {
 constexpr layout::EditorLayout kLayout{
     "Velda Emberline2", "Emberline2", 450, 460, 19000, {0, 0, 450, 444}, {0, 0, 450, 443}, 19002,
     {59, 19000, 444, 458, 446, 456}, kBitmaps, kControls};
+// clang-format on
 
 }  // namespace
 

@@ -53,16 +53,7 @@ bool EmberlineEditor::openBackgroundOnly(void* window)
     auto* background = new CBitmap(look.backgroundBitmap);
     const CCoord width = background->isLoaded() ? background->getWidth() : look.width;
     const CCoord height = background->isLoaded() ? background->getHeight() : look.height;
-    frame = new CFrame(CRect(rect.left, rect.top, rect.left + width, rect.top + height), this);
-    frame->setBackground(background);
-    background->forget();
-    if (!frame->open(window)) {
-        frame->forget();
-        frame = nullptr;
-        AEffGUIEditor::close();
-        return false;
-    }
-    return true;
+    return openFrame(CRect(rect.left, rect.top, rect.left + width, rect.top + height), background, window);
 }
 
 bool EmberlineEditor::open(void* window)

@@ -2,6 +2,7 @@
 #include <climits>
 #include <cmath>
 
+#include "controls/WholePart.h"
 #include "emberline2/Emberline.h"
 #include "dsp/VeldaMath.h"
 #include "shell/AEffEditor.h"
@@ -10,16 +11,9 @@
 using namespace vst;
 using velda::ParameterRole;
 using velda::ParameterRow;
+using velda::wholePart;
 
 namespace {
-
-// Integer part, saturated: no undefined conversion whatever the value.
-int wholePart(double x)
-{
-    if (!(x > (double)INT_MIN)) return INT_MIN;
-    if (!(x < (double)INT_MAX)) return INT_MAX;
-    return (int)x;
-}
 
 int switchOf(float v) { return wholePart((double)v + 0.5); }
 

@@ -3,6 +3,7 @@
 
 #include "controls/ValueFormat.h"
 #include "emberline2/Emberline.h"
+#include "shell/ParameterSteps.h"
 #include "VeldaVersion.h"
 
 using namespace vst;
@@ -93,21 +94,11 @@ bool Emberline::getParameterProperties(VstInt32 index, VstParameterProperties* p
 {
     const ParameterRow* row = (index >= 0 && index < layout.numParams) ? &layout.rows[index] : nullptr;
     if (!row || !properties || row->property == velda::HostProperty::None) return false;
-    if (row->property == velda::HostProperty::Switch) {
-        properties->flags = kVstParameterIsSwitch | kVstParameterUsesIntegerMinMax | kVstParameterUsesIntStep;
-        properties->minInteger = 0;
-        properties->maxInteger = 1;
-        properties->stepInteger = 1;
-        properties->largeStepInteger = 1;
-        return true;
-    }
-    // Several hosts take an integer range as the range of the values they send (0, 1, 2, 3 instead
-    // of 0 to 1): the choices are steps of the normalised range instead.
     const float step = row->property == velda::HostProperty::ThreeSteps ? 0.5f : 1.0f / 3.0f;
-    properties->flags = kVstParameterUsesFloatStep;
-    properties->stepFloat = step;
-    properties->smallStepFloat = step;
-    properties->largeStepFloat = step;
+    if (row->property == velda::HostProperty::Switch)
+        velda::describeSwitch(*properties);
+    else
+        velda::describeFloatSteps(*properties, step);
     return true;
 }
 

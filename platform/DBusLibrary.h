@@ -6,6 +6,7 @@
 namespace velda::platform {
 
 struct DBusLibrary {
+// clang-format off
 #define VELDA_DBUS_FUNCTIONS(X)                                                                         \
     X(dbus_error_init) X(dbus_error_free) X(dbus_error_is_set) X(dbus_connection_open_private)         \
     X(dbus_connection_close) X(dbus_connection_unref) X(dbus_connection_set_exit_on_disconnect)        \
@@ -18,6 +19,7 @@ struct DBusLibrary {
     X(dbus_message_iter_open_container) X(dbus_message_iter_close_container)                           \
     X(dbus_message_iter_get_arg_type) X(dbus_message_iter_get_basic) X(dbus_message_iter_next)         \
     X(dbus_message_iter_recurse) X(dbus_message_iter_append_fixed_array)
+// clang-format on
 #define VELDA_DBUS_MEMBER(name) decltype(&::name) name = nullptr;
     VELDA_DBUS_FUNCTIONS(VELDA_DBUS_MEMBER)
 #undef VELDA_DBUS_MEMBER

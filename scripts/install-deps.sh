@@ -6,7 +6,7 @@ packages=(
   mingw-w64 g++-mingw-w64-x86-64-posix wine wine64
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsndfile1-dev libstb-dev fonts-liberation2 libcairo2-dev libx11-dev libdbus-1-dev dbus
-  xvfb xauth clang libclang-rt-14-dev valgrind
+  xvfb xauth clang libclang-rt-14-dev clang-format-14 valgrind
   lsp-plugins-vst zam-plugins
   qtractor
   lv2-dev liblilv-dev lilv-utils sordi jalv jackd2 ardour

@@ -6,7 +6,9 @@ cd "$(dirname "$0")/.."
 # ccache hits across clones in other folders (CI clones afresh).
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 scripts/install-deps.sh
+scripts/check-format.sh
 scripts/build.sh linux windows
+scripts/check-link-graph.sh build/linux
 
 echo "== Linux tests"
 ctest --test-dir build/linux --output-on-failure -j 2

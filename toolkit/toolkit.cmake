@@ -37,6 +37,9 @@ set_source_files_properties(${_velda_toolkit_dir}/EmbeddedFonts.S PROPERTIES
   OBJECT_DEPENDS "${VELDA_FONT_DIR}/LiberationSans-Regular.ttf;${VELDA_FONT_DIR}/LiberationSans-Bold.ttf")
 # stb's decoders and rasteriser compile inside the toolkit; their headers carry the code.
 target_link_libraries(velda_toolkit PUBLIC velda_platform_ui)
+# CBitmap finds its pictures in the library's resources; a program without pictures still links
+# (the look-up then finds nothing), and one that defines the look-up itself keeps its own.
+target_link_libraries(velda_toolkit PUBLIC velda_module_resources)
 # stb headers from the system, reachable for the cross compiler without the rest of /usr/include.
 set(_velda_stb_root ${CMAKE_BINARY_DIR}/toolkit-stb-include)
 if(NOT EXISTS ${_velda_stb_root}/stb)

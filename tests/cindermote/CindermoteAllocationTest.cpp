@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cindermote/Cindermote.h"
+#include "cindermote/CindermoteEditor.h"
 #include "platform/RegistryTestRoot.h"
 #include "cindermote/CindermoteParameters.h"
 
@@ -52,7 +53,7 @@ VstIntPtr quietHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float
 TEST(CindermoteAllocations, NoneWhileProcessingOrChangingParameters)
 {
     velda::platform::ScopedRegistryRoot store;
-    Cindermote fx(quietHost);
+    Cindermote fx(quietHost, velda::cindermote::createEditor);
     fx.dispatcher(effMainsChanged, 0, 1, nullptr, 0.0f);
     fx.engine().metersActive = 1;
     std::vector<float> in(3000), outL(3000), outR(3000);

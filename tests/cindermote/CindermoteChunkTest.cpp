@@ -48,7 +48,7 @@ TEST_F(CindermoteFixture, ChunkRoundTripInBothByteOrders)
     EXPECT_EQ(std::memcmp(chunk.data(), format, 4), 0);
 
     for (bool swapped : {false, true}) {
-        Cindermote other(velda::test::FakeHost::callback);
+        Cindermote other(velda::test::FakeHost::callback, velda::cindermote::createEditor);
         std::vector<uint8_t> incoming = swapped ? otherByteOrder(chunk) : chunk;
         host.clear();
         EXPECT_EQ(dispatch(other, effSetChunk, 0, kChunkSize, incoming.data()), 0) << swapped;
@@ -65,7 +65,7 @@ TEST_F(CindermoteFixture, ChunkRoundTripInBothByteOrders)
 TEST_F(CindermoteFixture, ChunksOfTheOtherProductsAreRefused)
 {
     const std::vector<uint8_t> own = chunkOf(*fx);
-    Cindermote other(velda::test::FakeHost::callback);
+    Cindermote other(velda::test::FakeHost::callback, velda::cindermote::createEditor);
     other.setParameter(kDrive, 0.9f);
     const std::vector<uint8_t> before = chunkOf(other);
     for (VstInt32 id : {fourCC('Q', 'Q', 'E', 'l'), fourCC('Q', 'q', 'E', 'l')}) {

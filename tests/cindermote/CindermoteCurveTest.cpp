@@ -113,7 +113,7 @@ TEST(CindermotePreferences, EachIsReadAppliedAndWrittenBack)
     };
     for (const PreferenceCase& c : cases) velda::writePreference(c.preference, c.stored);
     {
-        Cindermote fx(velda::test::FakeHost::callback);
+        Cindermote fx(velda::test::FakeHost::callback, velda::cindermote::createEditor);
         for (const PreferenceCase& c : cases) {
             char text[64] = "";
             fx.getParameterDisplay(c.index, text);

@@ -28,7 +28,7 @@ struct CindermoteEditorFixture : ::testing::Test {
 
     CindermoteEditorFixture()
     {
-        fx = std::make_unique<Cindermote>(FakeHost::callback);
+        fx = std::make_unique<Cindermote>(FakeHost::callback, cindermote::createEditor);
         editor = dynamic_cast<cindermote::EmberlineEditor*>(fx->getEditor());
         dispatch(vst::effSetSampleRate, 0, 0, nullptr, 44100.0f);
         dispatch(vst::effMainsChanged, 0, 1);

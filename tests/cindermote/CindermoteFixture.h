@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cindermote/Cindermote.h"
+#include "cindermote/CindermoteEditor.h"
 #include "platform/RegistryTestRoot.h"
 #include "shell/PreferenceStore.h"
 #include "support/FakeHost.h"
@@ -79,7 +80,7 @@ struct CindermoteFixture : ::testing::Test {
     CindermoteFixture()
     {
         writeDefaultPreferences();
-        fx = std::make_unique<Cindermote>(FakeHost::callback);
+        fx = std::make_unique<Cindermote>(FakeHost::callback, cindermote::createEditor);
     }
 
     std::string display(int index)

@@ -81,7 +81,7 @@ TEST(CindermoteGolden, EveryFactoryProgramAtTwoRates)
     for (float rate : {44100.0f, 96000.0f}) {
         const Stereo in = goldenSignal(rate);
         for (int p = 0; p < kProgramCount; ++p) {
-            Cindermote fx(velda::test::FakeHost::callback);
+            Cindermote fx(velda::test::FakeHost::callback, velda::cindermote::createEditor);
             velda::test::startAt(fx, rate);
             fx.selectProgram(p);
             fx.engine().metersActive = 1;

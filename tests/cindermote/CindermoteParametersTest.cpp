@@ -324,7 +324,7 @@ TEST(CindermotePreferences, ReadAtConstructionAndWrittenAtDeletionExceptKnobMode
     velda::writePreference(Preference::KnobMode, 0.0f);
     velda::writePreference(Preference::OverCounter, 0.0f);
     {
-        Cindermote fx(velda::test::FakeHost::callback);
+        Cindermote fx(velda::test::FakeHost::callback, velda::cindermote::createEditor);
         EXPECT_EQ(fx.getParameter(kVuReference), 0.8f);
         EXPECT_EQ(fx.getParameter(kKnobMode), 0.0f);
         EXPECT_EQ(fx.getParameter(kOverIndicator), 0.0f);

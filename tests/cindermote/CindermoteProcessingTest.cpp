@@ -196,7 +196,7 @@ TEST_F(CindermoteFixture, MonoArrangementWritesOnlyTheFirstOutputFromTheFirstInp
     EXPECT_TRUE(std::all_of(out.right.begin(), out.right.end(), [](float v) { return v == 7.0f; }));
 
     // Mono in, stereo out: both outputs carry the same mono result.
-    Cindermote other(velda::test::FakeHost::callback);
+    Cindermote other(velda::test::FakeHost::callback, velda::cindermote::createEditor);
     ASSERT_EQ(dispatch(other, effSetSpeakerArrangement, 0, (VstIntPtr)&one, &two), 1);
     Stereo out2 = silence(1000);
     float* outputs2[2] = {out2.left.data(), out2.right.data()};
@@ -212,7 +212,7 @@ TEST_F(CindermoteFixture, StereoMonoAtOneHalfRunsTheMonoVariant)
     const Stereo out = render(*fx, in);
     EXPECT_EQ(out.left, out.right);
 
-    Cindermote stereo(velda::test::FakeHost::callback);
+    Cindermote stereo(velda::test::FakeHost::callback, velda::cindermote::createEditor);
     const Stereo outStereo = render(stereo, in);
     EXPECT_NE(outStereo.left, outStereo.right);
 }
@@ -239,7 +239,7 @@ TEST_F(CindermoteFixture, UnconnectedSecondInputIsNeverRead)
 TEST_F(CindermoteFixture, UnconnectedSecondOutputReceivesTheRightResultInTheFirst)
 {
     fx->selectProgram(1);  // unlinked
-    Cindermote reference(velda::test::FakeHost::callback);
+    Cindermote reference(velda::test::FakeHost::callback, velda::cindermote::createEditor);
     reference.selectProgram(1);
     const Stereo in = noise(2000, 0.9f, 5);
     const Stereo expected = render(reference, in);
@@ -351,7 +351,7 @@ TEST_F(CindermoteFixture, RecoversFromNonFiniteInput)
     };
     const size_t badStart = 5000, badEnd = 6500, frames = 6500 + 63 + 44100 + 5000;
     for (const RecoveryCase& c : cases) {
-        Cindermote effect(velda::test::FakeHost::callback);
+        Cindermote effect(velda::test::FakeHost::callback, velda::cindermote::createEditor);
         effect.selectProgram(c.program);
         effect.setParameter(kProcess, c.process);
         effect.setParameter(kStereoMono, c.stereo);

@@ -249,7 +249,7 @@ TEST(CindermoteReference, BitIdenticalToThePlainModel)
         inR[i] = b.next() * level * 0.5 + inL[i] * 0.5;
     }
     for (const ReferenceCase& c : cases) {
-        Cindermote fx(velda::test::FakeHost::callback);
+        Cindermote fx(velda::test::FakeHost::callback, velda::cindermote::createEditor);
         velda::test::startAt(fx, (float)c.rate);
         fx.selectProgram(c.program);
         fx.setParameter(kStereoMono, c.stereoMono);
@@ -308,7 +308,7 @@ TEST(CindermoteReference, MetersAndTimingChangesMatchThePlainModel)
         inR[i] = b.next() * level * 0.5 + inL[i] * 0.5;
     }
     for (const MeteredCase& c : cases) {
-        Cindermote fx(velda::test::FakeHost::callback);
+        Cindermote fx(velda::test::FakeHost::callback, velda::cindermote::createEditor);
         fx.setParameter(kMeters, c.meters);
         fx.setParameter(kMeterScale, c.meterScale);
         fx.setParameter(kOverIndicator, 1.0f / 9.0f);

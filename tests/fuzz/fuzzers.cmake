@@ -4,7 +4,7 @@ if(VELDA_FUZZ)
   set(_velda_fuzz_dir ${CMAKE_CURRENT_LIST_DIR})
   add_library(velda_fuzz_products STATIC ${CMAKE_SOURCE_DIR}/tests/robustness/ProductSet.cpp)
   target_link_libraries(velda_fuzz_products PUBLIC
-    velda_emberline2_product velda_emberline1_product velda_cindermote_effect velda_registry_test_root)
+    velda_emberline2_product velda_emberline1_product velda_cindermote_editor velda_registry_test_root)
 
   function(velda_add_fuzzer name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})

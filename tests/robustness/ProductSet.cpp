@@ -1,6 +1,7 @@
 #include "tests/robustness/ProductSet.h"
 
 #include "cindermote/Cindermote.h"
+#include "cindermote/CindermoteEditor.h"
 #include "emberline/Emberline1Product.h"
 #include "emberline2/Emberline.h"
 #include "emberline2/Emberline2Product.h"
@@ -15,7 +16,7 @@ std::unique_ptr<CPresetSystemEffect> makeProduct(Product product, vst::audioMast
     case Product::Emberline:
         return std::make_unique<Emberline>(host, kEmberline1Product);
     case Product::Cindermote:
-        return std::make_unique<Cindermote>(host);
+        return std::make_unique<Cindermote>(host, velda::cindermote::createEditor);
     }
     return nullptr;
 }

@@ -2,7 +2,7 @@
 #include <chrono>
 #include <thread>
 
-#include "ToolkitFixture.h"
+#include "toolkit/ToolkitFixture.h"
 
 // After gtest: Xlib defines None and Bool as macros.
 #include <X11/Xlib.h>

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ToolkitFixture.h"
+#include "toolkit/ToolkitFixture.h"
 
 namespace velda::test {
 
