@@ -291,15 +291,18 @@ void CFrame::updateHover(const CPoint& where, const CButtonState& buttons)
     }
 }
 
+CPoint CFrame::enterMouseEvent(double x, double y, uint32_t heldButtons)
+{
+    remember();
+    lastMouse(x / scale, y / scale);
+    lastButtons = CButtonState(heldButtons);
+    return lastMouse;
+}
+
 void CFrame::platformMouseDown(double x, double y, uint32_t buttons)
 {
-    x /= scale;
-    y /= scale;
-    remember();
-    lastMouse(x, y);
-    lastButtons = CButtonState(buttons);
+    CPoint where = enterMouseEvent(x, y, buttons);
     updateHover(lastMouse, lastButtons);
-    CPoint where(x, y);
     const CMouseEventResult result = onMouseDown(where, CButtonState(buttons));
     if (window && result == kMouseEventHandled) window->captureMouse(true);
     forget();
@@ -307,12 +310,7 @@ void CFrame::platformMouseDown(double x, double y, uint32_t buttons)
 
 void CFrame::platformMouseUp(double x, double y, uint32_t buttons)
 {
-    x /= scale;
-    y /= scale;
-    remember();
-    lastMouse(x, y);
-    lastButtons = CButtonState(buttons & ~uint32_t(kButtonMask));
-    CPoint where(x, y);
+    CPoint where = enterMouseEvent(x, y, buttons & ~uint32_t(kButtonMask));
     onMouseUp(where, CButtonState(buttons));
     if (window) window->captureMouse(false);
     updateHover(lastMouse, lastButtons);
@@ -321,13 +319,8 @@ void CFrame::platformMouseUp(double x, double y, uint32_t buttons)
 
 void CFrame::platformMouseMoved(double x, double y, uint32_t buttons)
 {
-    x /= scale;
-    y /= scale;
-    remember();
-    lastMouse(x, y);
-    lastButtons = CButtonState(buttons);
+    CPoint where = enterMouseEvent(x, y, buttons);
     updateHover(lastMouse, lastButtons);
-    CPoint where(x, y);
     onMouseMoved(where, CButtonState(buttons));
     forget();
 }

@@ -97,6 +97,9 @@ private:
     CView* hoverView = nullptr;
     bool modalHasMouse = false;
     bool inIdle = false;
+    // The window's mouse position in logical pixels becomes the last mouse, with the buttons held
+    // afterwards; the caller ends the event with forget().
+    CPoint enterMouseEvent(double x, double y, uint32_t heldButtons);
     CPoint lastMouse{-1, -1};
     CButtonState lastButtons = 0;
 };
