@@ -38,7 +38,7 @@ struct CindermoteEngine::Block {
     {
         if constexpr (K == Knee::Unity)
             // x == env, and x / env is exactly 1 below full scale
-            return selectSd(_mm_cmpge_sd(_mm_set_sd(env), _mm_set_sd(1.0)), 1.0 / env, 1.0);
+            return ifAtLeast(env, 1.0, 1.0 / env, 1.0);
         else if constexpr (K == Knee::Mode0)
             return kneeMode0Gain(env * driveGain, env, kneeShape, oneMinusShape);
         else

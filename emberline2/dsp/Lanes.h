@@ -1,0 +1,159 @@
+// N doubles as the lanes of one vector (2: SSE2, 4: AVX, 8: AVX-512 F), with the operators of
+// double, so that formulas written as templates over the number type run unchanged on a
+// double or on lanes. Every operation is one IEEE operation per lane: no contraction, no
+// reassociation, so each lane gets the bits the same formula gives on a double.
+//
+// The lanes are the compiler's generic vectors: an operation becomes the instructions of the
+// function it ends up in, so a formula defined anywhere runs at 256 or 512 bits inside a
+// function compiled for AVX or AVX-512 F (see EachWidth.inc), and falls back to narrower
+// vectors or plain doubles elsewhere and on processors other than x86.
+#pragma once
+
+#include <cstring>
+#include <utility>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <emmintrin.h>
+#define VELDA_LANES_X86 1
+#endif
+
+// Passing a 256- or 512-bit vector by value in a function compiled without AVX changes the
+// calling convention; the lanes only ever pass through inlined calls.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+// For the formulas written over the number type: inlined always, so that on lanes they run in
+// the width of the loop that calls them, never in a narrower copy of their own.
+#define VELDA_FORMULA [[gnu::always_inline]] inline
+
+namespace velda {
+
+// The selects of the plain double forms: min and max are those of the SSE2 instructions,
+// minimum(x, y) = x < y ? x : y and maximum(x, y) = x > y ? x : y, NaN included; without
+// branches, because the conditions change from sample to sample.
+#if VELDA_LANES_X86
+inline double minimum(double x, double y) { return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(x), _mm_set_sd(y))); }
+inline double maximum(double x, double y) { return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(x), _mm_set_sd(y))); }
+// x > y ? a : b
+inline double ifGreater(double x, double y, double a, double b)
+{
+    const __m128d mask = _mm_cmpgt_sd(_mm_set_sd(x), _mm_set_sd(y));
+    return _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(mask, _mm_set_sd(a)), _mm_andnot_pd(mask, _mm_set_sd(b))));
+}
+// x >= y ? a : b
+inline double ifAtLeast(double x, double y, double a, double b)
+{
+    const __m128d mask = _mm_cmpge_sd(_mm_set_sd(x), _mm_set_sd(y));
+    return _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(mask, _mm_set_sd(a)), _mm_andnot_pd(mask, _mm_set_sd(b))));
+}
+#else
+inline double minimum(double x, double y) { return x < y ? x : y; }
+inline double maximum(double x, double y) { return x > y ? x : y; }
+inline double ifGreater(double x, double y, double a, double b) { return x > y ? a : b; }
+inline double ifAtLeast(double x, double y, double a, double b) { return x >= y ? a : b; }
+#endif
+inline double select(bool condition, double a, double b) { return condition ? a : b; }
+
+// The compiler's vector of N doubles, and of N comparison results (all ones or all zero).
+template <int N>
+struct VectorOf;
+template <>
+struct VectorOf<2> {
+    typedef double Lanes __attribute__((vector_size(16)));
+    typedef long long Mask __attribute__((vector_size(16)));
+};
+template <>
+struct VectorOf<4> {
+    typedef double Lanes __attribute__((vector_size(32)));
+    typedef long long Mask __attribute__((vector_size(32)));
+};
+template <>
+struct VectorOf<8> {
+    typedef double Lanes __attribute__((vector_size(64)));
+    typedef long long Mask __attribute__((vector_size(64)));
+};
+
+template <int N>
+struct Lanes {
+    static constexpr int kCount = N;
+    using Vector = typename VectorOf<N>::Lanes;
+    using Mask = typename VectorOf<N>::Mask;
+
+    Vector v;
+
+    Lanes() = default;
+    VELDA_FORMULA Lanes(double x) : v(broadcast(x, std::make_integer_sequence<int, N>())) {}  // every lane x
+    VELDA_FORMULA static Lanes of(Vector x)
+    {
+        Lanes r;
+        r.v = x;
+        return r;
+    }
+    // Lane i from the i-th value.
+    template <typename... D>
+    VELDA_FORMULA static Lanes set(D... x)
+    {
+        static_assert(sizeof...(D) == N);
+        return of(Vector{x...});
+    }
+    VELDA_FORMULA static Lanes load(const double* p)
+    {
+        Lanes r;
+        std::memcpy(&r.v, p, sizeof r.v);
+        return r;
+    }
+    VELDA_FORMULA void store(double* p) const { std::memcpy(p, &v, sizeof v); }
+    VELDA_FORMULA double operator[](int i) const { return v[i]; }
+    // Lane i to *to[i], for the first sizeof...(P) lanes.
+    template <typename... P>
+    VELDA_FORMULA void scatter(P*... to) const
+    {
+        int i = 0;
+        ((*to = v[i++]), ...);
+    }
+
+    VELDA_FORMULA friend Lanes operator+(Lanes x, Lanes y) { return of(x.v + y.v); }
+    VELDA_FORMULA friend Lanes operator-(Lanes x, Lanes y) { return of(x.v - y.v); }
+    VELDA_FORMULA friend Lanes operator*(Lanes x, Lanes y) { return of(x.v * y.v); }
+    VELDA_FORMULA friend Lanes operator/(Lanes x, Lanes y) { return of(x.v / y.v); }
+    VELDA_FORMULA friend Lanes operator-(Lanes x) { return of(-x.v); }  // the sign flipped, as on a double
+    VELDA_FORMULA friend Mask operator<(Lanes x, Lanes y) { return x.v < y.v; }
+    VELDA_FORMULA friend Mask operator>(Lanes x, Lanes y) { return x.v > y.v; }
+    VELDA_FORMULA friend Mask operator>=(Lanes x, Lanes y) { return x.v >= y.v; }
+    VELDA_FORMULA friend Lanes select(Mask m, Lanes a, Lanes b) { return of(m ? a.v : b.v); }
+    VELDA_FORMULA friend Lanes minimum(Lanes x, Lanes y)
+    {
+#if VELDA_LANES_X86
+        if constexpr (N == 2)
+            return of(_mm_min_pd(x.v, y.v));
+#endif
+        return of(x.v < y.v ? x.v : y.v);
+    }
+    VELDA_FORMULA friend Lanes maximum(Lanes x, Lanes y)
+    {
+#if VELDA_LANES_X86
+        if constexpr (N == 2)
+            return of(_mm_max_pd(x.v, y.v));
+#endif
+        return of(x.v > y.v ? x.v : y.v);
+    }
+    VELDA_FORMULA friend bool anyNaN(Lanes x)
+    {
+        const Mask unordered = x.v != x.v;
+        long long any = 0;
+        for (int i = 0; i < N; ++i)
+            any |= unordered[i];
+        return any != 0;
+    }
+
+private:
+    template <int... I>
+    VELDA_FORMULA static Vector broadcast(double x, std::integer_sequence<int, I...>)
+    {
+        const Vector first{x};
+        return __builtin_shufflevector(first, first, ((void)I, 0)...);
+    }
+};
+
+}  // namespace velda
