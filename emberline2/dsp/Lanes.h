@@ -83,7 +83,12 @@ struct Lanes {
     Vector v;
 
     Lanes() = default;
-    VELDA_FORMULA Lanes(double x) : v(broadcast(x, std::make_integer_sequence<int, N>())) {}  // every lane x
+    VELDA_FORMULA Lanes(double x)  // every lane x
+    {
+        v = Vector{};
+        for (int i = 0; i < N; ++i)
+            v[i] = x;
+    }
     VELDA_FORMULA static Lanes of(Vector x)
     {
         Lanes r;
@@ -147,13 +152,6 @@ struct Lanes {
         return any != 0;
     }
 
-private:
-    template <int... I>
-    VELDA_FORMULA static Vector broadcast(double x, std::integer_sequence<int, I...>)
-    {
-        const Vector first{x};
-        return __builtin_shufflevector(first, first, ((void)I, 0)...);
-    }
 };
 
 }  // namespace velda
