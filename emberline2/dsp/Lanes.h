@@ -126,6 +126,7 @@ struct Lanes {
     VELDA_FORMULA friend Mask operator<(Lanes x, Lanes y) { return x.v < y.v; }
     VELDA_FORMULA friend Mask operator>(Lanes x, Lanes y) { return x.v > y.v; }
     VELDA_FORMULA friend Mask operator>=(Lanes x, Lanes y) { return x.v >= y.v; }
+    VELDA_FORMULA friend Mask operator==(Lanes x, Lanes y) { return x.v == y.v; }
     VELDA_FORMULA friend Lanes select(Mask m, Lanes a, Lanes b) { return of(m ? a.v : b.v); }
     VELDA_FORMULA friend Lanes minimum(Lanes x, Lanes y)
     {
