@@ -199,26 +199,31 @@ void Oversampler2x::downsamplePair(Oversampler2x& a, Oversampler2x& b, double* b
     }
 }
 
+namespace {
+
+// The n samples of buf through the delay whose history slot and commit are given.
+template <double* (Oversampler2x::*Slot)(int), void (Oversampler2x::*Done)(int)>
+void delayThrough(Oversampler2x& o, double* buf, int n)
+{
+    for (int done = 0; done < n; done += Oversampler2x::kChunk) {
+        const int k = n - done < Oversampler2x::kChunk ? n - done : Oversampler2x::kChunk;
+        double* slot = (o.*Slot)(k);
+        std::memcpy(slot, buf + done, k * sizeof(double));
+        std::memcpy(buf + done, slot - Oversampler2x::kDelay, k * sizeof(double));
+        (o.*Done)(k);
+    }
+}
+
+}  // namespace
+
 void Oversampler2x::inputDelay(double* buf, int n)
 {
-    for (int done = 0; done < n; done += kChunk) {
-        const int k = n - done < kChunk ? n - done : kChunk;
-        double* slot = inputDelaySlot(k);
-        std::memcpy(slot, buf + done, k * sizeof(double));
-        std::memcpy(buf + done, slot - kDelay, k * sizeof(double));
-        inputDelayDone(k);
-    }
+    delayThrough<&Oversampler2x::inputDelaySlot, &Oversampler2x::inputDelayDone>(*this, buf, n);
 }
 
 void Oversampler2x::outputDelay(double* buf, int n)
 {
-    for (int done = 0; done < n; done += kChunk) {
-        const int k = n - done < kChunk ? n - done : kChunk;
-        double* slot = outputDelaySlot(k);
-        std::memcpy(slot, buf + done, k * sizeof(double));
-        std::memcpy(buf + done, slot - kDelay, k * sizeof(double));
-        outputDelayDone(k);
-    }
+    delayThrough<&Oversampler2x::outputDelaySlot, &Oversampler2x::outputDelayDone>(*this, buf, n);
 }
 
 }  // namespace velda

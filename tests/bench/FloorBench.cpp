@@ -110,35 +110,22 @@ template <typename W>
 typedef double V8 __attribute__((vector_size(64)));
 typedef double V4 __attribute__((vector_size(32)));
 
-#pragma GCC push_options
-#pragma GCC target("avx512f")
-#if defined(__clang__)  // clang takes the target through an attribute on every function
-#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
-#endif
-void firSums512(const double* taps, const double* x, double* out, int n) { firSums<V8>(taps, x, out, n); }
-void maxima512(const double* in, double* out, const double* d, int n, int window)
+[[gnu::target("avx512f")]] void firSums512(const double* taps, const double* x, double* out, int n)
+{
+    firSums<V8>(taps, x, out, n);
+}
+[[gnu::target("avx")]] void firSums256(const double* taps, const double* x, double* out, int n)
+{
+    firSums<V4>(taps, x, out, n);
+}
+[[gnu::target("avx512f")]] void maxima512(const double* in, double* out, const double* d, int n, int window)
 {
     maximaOf<V8>(in, out, d, n, window);
 }
-#if defined(__clang__)
-#pragma clang attribute pop
-#endif
-#pragma GCC pop_options
-
-#pragma GCC push_options
-#pragma GCC target("avx")
-#if defined(__clang__)  // clang takes the target through an attribute on every function
-#pragma clang attribute push(__attribute__((target("avx"))), apply_to = function)
-#endif
-void firSums256(const double* taps, const double* x, double* out, int n) { firSums<V4>(taps, x, out, n); }
-void maxima256(const double* in, double* out, const double* d, int n, int window)
+[[gnu::target("avx")]] void maxima256(const double* in, double* out, const double* d, int n, int window)
 {
     maximaOf<V4>(in, out, d, n, window);
 }
-#if defined(__clang__)
-#pragma clang attribute pop
-#endif
-#pragma GCC pop_options
 
 bool has512() { return __builtin_cpu_supports("avx512f"); }
 
