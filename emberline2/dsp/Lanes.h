@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstring>
-#include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <emmintrin.h>
@@ -146,13 +145,16 @@ struct Lanes {
     }
     VELDA_FORMULA friend bool anyNaN(Lanes x)
     {
+#if VELDA_LANES_X86
+        if constexpr (N == 2)
+            return _mm_movemask_pd(_mm_cmpunord_pd(x.v, x.v)) != 0;
+#endif
         const Mask unordered = x.v != x.v;
         long long any = 0;
         for (int i = 0; i < N; ++i)
             any |= unordered[i];
         return any != 0;
     }
-
 };
 
 }  // namespace velda
