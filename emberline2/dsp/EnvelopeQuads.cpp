@@ -30,7 +30,7 @@ using Stepper = Envelope::LaneStepper<T, Floored, Auto, Count>;
 // Lanes 0 to 3: the a and b envelopes of the first pair, then of the second; a third pair in
 // packed doubles beside them.
 template <bool Floored, bool Auto, int P>
-void runQuads(const Envelope::PairJob (&jobs)[P], int n, double ca)
+VELDA_LANES_LOOP void runQuads(const Envelope::PairJob (&jobs)[P], int n, double ca)
 {
     const Envelope::Lane quad[4] = {jobs[0].laneA(), jobs[0].laneB(), jobs[1].laneA(), jobs[1].laneB()};
     Stepper<Lanes<4>, Floored, Auto> wide(quad, ca);
@@ -57,6 +57,10 @@ void runQuadsOf(const Envelope::PairJob (&jobs)[P], int n, double ca, bool autoO
 #endif
 #pragma GCC pop_options
 
+// GCC 12 takes the unused pass-through operand of some 512-bit operations for an
+// uninitialised value.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC push_options
 #pragma GCC target("avx512f")
 #if defined(__clang__)
@@ -66,7 +70,7 @@ void runQuadsOf(const Envelope::PairJob (&jobs)[P], int n, double ca, bool autoO
 // Lanes 0 to 5: the a and b envelopes of the three pairs; lanes 6 and 7 repeat the first pair
 // (their results are dropped).
 template <bool Floored, bool Auto>
-void runOctets(const Envelope::PairJob (&jobs)[3], int n, double ca)
+VELDA_LANES_LOOP void runOctets(const Envelope::PairJob (&jobs)[3], int n, double ca)
 {
     const Envelope::Lane lanes[8] = {jobs[0].laneA(), jobs[0].laneB(), jobs[1].laneA(), jobs[1].laneB(),
                                      jobs[2].laneA(), jobs[2].laneB(), jobs[0].laneA(), jobs[0].laneB()};
@@ -87,6 +91,7 @@ void runOctetsOf(const Envelope::PairJob (&jobs)[3], int n, double ca, bool auto
 #pragma clang attribute pop
 #endif
 #pragma GCC pop_options
+#pragma GCC diagnostic pop
 #endif
 
 }  // namespace

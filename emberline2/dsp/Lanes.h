@@ -12,7 +12,7 @@
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #define VELDA_LANES_X86 1
 #endif
 
@@ -25,6 +25,9 @@
 // For the formulas written over the number type: inlined always, so that on lanes they run in
 // the width of the loop that calls them, never in a narrower copy of their own.
 #define VELDA_FORMULA [[gnu::always_inline]] inline
+// For the loops that run formulas on lanes wider than 128 bits: every call inlined, so that the
+// minimum and maximum instructions of the width (below) join the loop.
+#define VELDA_LANES_LOOP [[gnu::flatten]]
 
 namespace velda {
 
@@ -53,6 +56,20 @@ inline double ifGreater(double x, double y, double a, double b) { return x > y ?
 inline double ifAtLeast(double x, double y, double a, double b) { return x >= y ? a : b; }
 #endif
 inline double select(bool condition, double a, double b) { return condition ? a : b; }
+
+#if VELDA_LANES_X86
+// The minimum and maximum instructions of 256 and 512 bits: the compiler's generic vectors turn
+// x < y ? x : y into a compare and a blend at these widths. Compiled for their instruction set,
+// they join a loop of that width through VELDA_LANES_LOOP.
+namespace wide {
+typedef double V4 __attribute__((vector_size(32)));
+typedef double V8 __attribute__((vector_size(64)));
+[[gnu::target("avx")]] inline V4 minimum(V4 x, V4 y) { return _mm256_min_pd(x, y); }
+[[gnu::target("avx")]] inline V4 maximum(V4 x, V4 y) { return _mm256_max_pd(x, y); }
+[[gnu::target("avx512f")]] inline V8 minimum(V8 x, V8 y) { return _mm512_min_pd(x, y); }
+[[gnu::target("avx512f")]] inline V8 maximum(V8 x, V8 y) { return _mm512_max_pd(x, y); }
+}  // namespace wide
+#endif
 
 // The compiler's vector of N doubles, and of N comparison results (all ones or all zero).
 template <int N>
@@ -99,7 +116,8 @@ struct Lanes {
     VELDA_FORMULA static Lanes set(D... x)
     {
         static_assert(sizeof...(D) == N);
-        return of(Vector{x...});
+        const double lanes[N] = {x...};  // built in memory: the compiler gathers it the way of the loop's width
+        return load(lanes);
     }
     VELDA_FORMULA static Lanes load(const double* p)
     {
@@ -132,16 +150,22 @@ struct Lanes {
 #if VELDA_LANES_X86
         if constexpr (N == 2)
             return of(_mm_min_pd(x.v, y.v));
-#endif
+        else
+            return of(wide::minimum(x.v, y.v));
+#else
         return of(x.v < y.v ? x.v : y.v);
+#endif
     }
     VELDA_FORMULA friend Lanes maximum(Lanes x, Lanes y)
     {
 #if VELDA_LANES_X86
         if constexpr (N == 2)
             return of(_mm_max_pd(x.v, y.v));
-#endif
+        else
+            return of(wide::maximum(x.v, y.v));
+#else
         return of(x.v > y.v ? x.v : y.v);
+#endif
     }
     VELDA_FORMULA friend bool anyNaN(Lanes x)
     {
