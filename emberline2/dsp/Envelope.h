@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
 #include "emberline2/dsp/BiquadFilter.h"
@@ -54,6 +55,9 @@ struct Envelope {
     {
         const T diff = x - level;
         const T up = level + diff * attack;
+        if constexpr (std::is_same_v<T, double>)  // one level: the release arithmetic only when falling
+            if (x > level)
+                return Floored ? maximum(kEnvelopeFloor, up) : up;
         T fall = diff * release;
         if constexpr (Auto) {
             const T r = f * T(s.c) / (sl + T(0.000001));
@@ -128,7 +132,7 @@ struct Envelope {
         double step(double x)
         {
             const Lanes<2> y = smoothers.step(x);
-            level = Envelope::step<Floored, Auto>(x, level, y[0], y[1], ca, cr, shape);
+            level = Envelope::step<Floored, Auto>(x, level, y.lane<0>(), y.lane<1>(), ca, cr, shape);
             return level;
         }
         void store(Envelope& env) const

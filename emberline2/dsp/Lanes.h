@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstring>
+#include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -101,9 +102,10 @@ struct Lanes {
     Lanes() = default;
     VELDA_FORMULA Lanes(double x)  // every lane x
     {
-        v = Vector{};
+        Vector r = {};  // a local: set lane by lane, the compiler sees one broadcast
         for (int i = 0; i < N; ++i)
-            v[i] = x;
+            r[i] = x;
+        v = r;
     }
     VELDA_FORMULA static Lanes of(Vector x)
     {
@@ -126,13 +128,17 @@ struct Lanes {
         return r;
     }
     VELDA_FORMULA void store(double* p) const { std::memcpy(p, &v, sizeof v); }
-    VELDA_FORMULA double operator[](int i) const { return v[i]; }
+    // Lane I; lanes are only ever named by constants, so that the vector stays in a register.
+    template <int I>
+    VELDA_FORMULA double lane() const
+    {
+        return v[I];
+    }
     // Lane i to *to[i], for the first sizeof...(P) lanes.
     template <typename... P>
     VELDA_FORMULA void scatter(P*... to) const
     {
-        int i = 0;
-        ((*to = v[i++]), ...);
+        scatterFrom(std::index_sequence_for<P...>(), to...);
     }
 
     VELDA_FORMULA friend Lanes operator+(Lanes x, Lanes y) { return of(x.v + y.v); }
@@ -178,6 +184,13 @@ struct Lanes {
         for (int i = 0; i < N; ++i)
             any |= unordered[i];
         return any != 0;
+    }
+
+private:
+    template <size_t... I, typename... P>
+    VELDA_FORMULA void scatterFrom(std::index_sequence<I...>, P*... to) const
+    {
+        ((*to = v[I]), ...);
     }
 };
 
