@@ -58,19 +58,34 @@ inline double ifAtLeast(double x, double y, double a, double b) { return x >= y 
 #endif
 inline double select(bool condition, double a, double b) { return condition ? a : b; }
 
+// The minimum and maximum instructions (minimum(x, y) = x < y ? x : y, maximum(x, y) =
+// x > y ? x : y) on the compiler's generic vectors, which would turn the expressions into a
+// compare and a blend. The wider ones, compiled for their instruction set, join a loop of that
+// width through VELDA_LANES_LOOP.
+namespace instructions {
 #if VELDA_LANES_X86
-// The minimum and maximum instructions of 256 and 512 bits: the compiler's generic vectors turn
-// x < y ? x : y into a compare and a blend at these widths. Compiled for their instruction set,
-// they join a loop of that width through VELDA_LANES_LOOP.
-namespace wide {
+typedef double V2 __attribute__((vector_size(16)));
 typedef double V4 __attribute__((vector_size(32)));
 typedef double V8 __attribute__((vector_size(64)));
+VELDA_FORMULA V2 minimum(V2 x, V2 y) { return _mm_min_pd(x, y); }
+VELDA_FORMULA V2 maximum(V2 x, V2 y) { return _mm_max_pd(x, y); }
 [[gnu::target("avx")]] inline V4 minimum(V4 x, V4 y) { return _mm256_min_pd(x, y); }
 [[gnu::target("avx")]] inline V4 maximum(V4 x, V4 y) { return _mm256_max_pd(x, y); }
 [[gnu::target("avx512f")]] inline V8 minimum(V8 x, V8 y) { return _mm512_min_pd(x, y); }
 [[gnu::target("avx512f")]] inline V8 maximum(V8 x, V8 y) { return _mm512_max_pd(x, y); }
-}  // namespace wide
+#else
+template <typename V>
+V minimum(V x, V y)
+{
+    return x < y ? x : y;
+}
+template <typename V>
+V maximum(V x, V y)
+{
+    return x > y ? x : y;
+}
 #endif
+}  // namespace instructions
 
 // The compiler's vector of N doubles, and of N comparison results (all ones or all zero).
 template <int N>
@@ -151,28 +166,8 @@ struct Lanes {
     VELDA_FORMULA friend Mask operator>=(Lanes x, Lanes y) { return x.v >= y.v; }
     VELDA_FORMULA friend Mask operator==(Lanes x, Lanes y) { return x.v == y.v; }
     VELDA_FORMULA friend Lanes select(Mask m, Lanes a, Lanes b) { return of(m ? a.v : b.v); }
-    VELDA_FORMULA friend Lanes minimum(Lanes x, Lanes y)
-    {
-#if VELDA_LANES_X86
-        if constexpr (N == 2)
-            return of(_mm_min_pd(x.v, y.v));
-        else
-            return of(wide::minimum(x.v, y.v));
-#else
-        return of(x.v < y.v ? x.v : y.v);
-#endif
-    }
-    VELDA_FORMULA friend Lanes maximum(Lanes x, Lanes y)
-    {
-#if VELDA_LANES_X86
-        if constexpr (N == 2)
-            return of(_mm_max_pd(x.v, y.v));
-        else
-            return of(wide::maximum(x.v, y.v));
-#else
-        return of(x.v > y.v ? x.v : y.v);
-#endif
-    }
+    VELDA_FORMULA friend Lanes minimum(Lanes x, Lanes y) { return of(instructions::minimum(x.v, y.v)); }
+    VELDA_FORMULA friend Lanes maximum(Lanes x, Lanes y) { return of(instructions::maximum(x.v, y.v)); }
     VELDA_FORMULA friend bool anyNaN(Lanes x)
     {
 #if VELDA_LANES_X86
