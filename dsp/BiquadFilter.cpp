@@ -1,7 +1,5 @@
 #include "dsp/BiquadFilter.h"
 
-#include <emmintrin.h>
-
 #include "dsp/VeldaMath.h"
 
 namespace velda {
@@ -178,12 +176,9 @@ void BiquadFilter::processPair(BiquadFilter& a, BiquadFilter& b, const double* x
         }
         return;
     }
-    Pair pair(a, b);
-    for (int i = 0; i < n; ++i) {
-        const __m128d y = pair.step(_mm_set1_pd(x[i]));
-        _mm_storel_pd(ya + i, y);
-        _mm_storeh_pd(yb + i, y);
-    }
+    Bank<Lanes<2>> pair(a, b);
+    for (int i = 0; i < n; ++i)
+        pair.step(x[i]).scatter(ya + i, yb + i);
     pair.store(a, b);
 }
 

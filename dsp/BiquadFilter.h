@@ -3,7 +3,7 @@
 // 5 band-pass, 6 notch, 7 high shelf, 8 low-pass, 9 one-pole decay and mean, 10 all-pass.
 #pragma once
 
-#include <emmintrin.h>
+#include "dsp/Lanes.h"
 
 namespace velda {
 
@@ -38,9 +38,16 @@ public:
     {
         if (type == kThrough)
             return x;
+        return step(x, b0, b1, b2, a1, a2, x1, x2, y1, y2, offset);
+    }
+
+    // One step of the recursion on a double or on the lanes of Lanes (one filter per lane).
+    template <typename T>
+    VELDA_FORMULA static T step(T x, T b0, T b1, T b2, T a1, T a2, T& x1, T& x2, T& y1, T& y2, T& offset)
+    {
         offset = -offset;
-        const double xo = x + offset;
-        const double y = b0 * xo + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        const T xo = x + offset;
+        const T y = b0 * xo + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
         x2 = x1;
         x1 = xo;
         y2 = y1;
@@ -52,46 +59,31 @@ public:
     // same steps as n calls of process on each.
     static void processPair(BiquadFilter& a, BiquadFilter& b, const double* x, double* ya, double* yb, int n);
 
-    // Two filters, neither of type kThrough, as the lanes of packed doubles, for loops that
-    // interleave them with other work: step runs process on each lane.
-    struct Pair {
-        __m128d b0, b1, b2, a1, a2, x1, x2, y1, y2, offset;
+    // Filters, none of type kThrough, as the lanes of T (Lanes.h), one filter per lane, for
+    // loops that interleave them with other work: step runs process on each lane.
+    template <typename T>
+    struct Bank {
+        T b0, b1, b2, a1, a2, x1, x2, y1, y2, offset;
 
-        Pair(const BiquadFilter& a, const BiquadFilter& b)
-            : b0(_mm_set_pd(b.b0, a.b0)), b1(_mm_set_pd(b.b1, a.b1)), b2(_mm_set_pd(b.b2, a.b2)),
-              a1(_mm_set_pd(b.a1, a.a1)), a2(_mm_set_pd(b.a2, a.a2)), x1(_mm_set_pd(b.x1, a.x1)),
-              x2(_mm_set_pd(b.x2, a.x2)), y1(_mm_set_pd(b.y1, a.y1)), y2(_mm_set_pd(b.y2, a.y2)),
-              offset(_mm_set_pd(b.offset, a.offset))
+        template <typename... F>
+        VELDA_FORMULA explicit Bank(const F&... f)
+            : b0(T::set(f.b0...)), b1(T::set(f.b1...)), b2(T::set(f.b2...)), a1(T::set(f.a1...)),
+              a2(T::set(f.a2...)), x1(T::set(f.x1...)), x2(T::set(f.x2...)), y1(T::set(f.y1...)),
+              y2(T::set(f.y2...)), offset(T::set(f.offset...))
         {
         }
-        __m128d step(__m128d x)
+        VELDA_FORMULA T step(T x) { return BiquadFilter::step(x, b0, b1, b2, a1, a2, x1, x2, y1, y2, offset); }
+        // The state of lane i to the i-th filter, for the first sizeof...(F) lanes.
+        template <typename... F>
+        VELDA_FORMULA void store(F&... f) const
         {
-            offset = _mm_xor_pd(offset, _mm_set1_pd(-0.0));
-            const __m128d xo = _mm_add_pd(x, offset);
-            __m128d y = _mm_mul_pd(b0, xo);
-            y = _mm_add_pd(y, _mm_mul_pd(b1, x1));
-            y = _mm_add_pd(y, _mm_mul_pd(b2, x2));
-            y = _mm_sub_pd(y, _mm_mul_pd(a1, y1));
-            y = _mm_sub_pd(y, _mm_mul_pd(a2, y2));
-            x2 = x1;
-            x1 = xo;
-            y2 = y1;
-            y1 = _mm_add_pd(y, offset);
-            return y;
-        }
-        void store(BiquadFilter& a, BiquadFilter& b) const
-        {
-            _mm_storel_pd(&a.x1, x1), _mm_storeh_pd(&b.x1, x1);
-            _mm_storel_pd(&a.x2, x2), _mm_storeh_pd(&b.x2, x2);
-            _mm_storel_pd(&a.y1, y1), _mm_storeh_pd(&b.y1, y1);
-            _mm_storel_pd(&a.y2, y2), _mm_storeh_pd(&b.y2, y2);
-            _mm_storel_pd(&a.offset, offset), _mm_storeh_pd(&b.offset, offset);
+            x1.scatter(&f.x1...);
+            x2.scatter(&f.x2...);
+            y1.scatter(&f.y1...);
+            y2.scatter(&f.y2...);
+            offset.scatter(&f.offset...);
         }
     };
-
-    // The offset the next step flips and adds, for callers that step filters as vector lanes.
-    double stepOffset() const { return offset; }
-    void setStepOffset(double o) { offset = o; }
 
     double getRate() const { return rate; }
     int getType() const { return type; }

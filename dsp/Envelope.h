@@ -2,9 +2,8 @@
 // of the detector compare recent transients with the sustained level.
 #pragma once
 
-#include <emmintrin.h>
-
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
 #include "dsp/BiquadFilter.h"
@@ -48,21 +47,34 @@ struct Envelope {
         slow.reset();
     }
 
+    // One step of the level towards the detector value x, on a double or on the lanes of Lanes
+    // (one envelope per lane); f and sl are the fast and slow smoothers' outputs, s holds the
+    // release shape's c, k, o and m.
+    template <bool Floored, bool Auto, typename T, typename Shape>
+    VELDA_FORMULA static T step(T x, T level, T f, T sl, T attack, T release, const Shape& s)
+    {
+        const T diff = x - level;
+        const T up = level + diff * attack;
+        if constexpr (std::is_same_v<T, double>)  // one level: the release arithmetic only when falling
+            if (x > level)
+                return Floored ? maximum(kEnvelopeFloor, up) : up;
+        T fall = diff * release;
+        if constexpr (Auto) {
+            const T r = f * T(s.c) / (sl + T(0.000001));
+            fall = fall * (T(s.k) * r / (r + T(1.0)) + T(s.o)) * T(s.m);
+        }
+        level = select(x > level, up, level + fall);
+        if constexpr (Floored)  // level < floor ? floor : level
+            level = maximum(T(kEnvelopeFloor), level);
+        return level;
+    }
+
     template <bool Floored>
     double update(double p, double ca, double cr, bool autoOn, const ReleaseShape& s)
     {
         const double f = fast.process(p);
         const double sl = slow.process(p);
-        if (p > e) {
-            e = e + (p - e) * ca;
-        } else if (autoOn) {
-            const double r = f * s.c / (sl + 0.000001);
-            e = e + (p - e) * cr * (s.k * r / (r + 1.0) + s.o) * s.m;
-        } else {
-            e = e + (p - e) * cr;
-        }
-        if (Floored && e < kEnvelopeFloor)
-            e = kEnvelopeFloor;
+        e = autoOn ? step<Floored, true>(p, e, f, sl, ca, cr, s) : step<Floored, false>(p, e, f, sl, ca, cr, s);
         return e;
     }
 
@@ -105,10 +117,10 @@ struct Envelope {
     }
 
     // One pairable envelope held in registers, for loops that interleave it with other work:
-    // step is one call of update.
+    // step is one call of update, the two smoothers as the two lanes of packed doubles.
     template <bool Floored, bool Auto>
     struct Stepper {
-        BiquadFilter::Pair smoothers;
+        BiquadFilter::Bank<Lanes<2>> smoothers;
         double level;
         double ca, cr;
         ReleaseShape shape;
@@ -119,18 +131,8 @@ struct Envelope {
         }
         double step(double x)
         {
-            const __m128d y = smoothers.step(_mm_set1_pd(x));
-            if (x > level) {
-                level = level + (x - level) * ca;
-            } else if (Auto) {
-                const double f = _mm_cvtsd_f64(y), sl = _mm_cvtsd_f64(_mm_unpackhi_pd(y, y));
-                const double r = f * shape.c / (sl + 0.000001);
-                level = level + (x - level) * cr * (shape.k * r / (r + 1.0) + shape.o) * shape.m;
-            } else {
-                level = level + (x - level) * cr;
-            }
-            if (Floored && level < kEnvelopeFloor)
-                level = kEnvelopeFloor;
+            const Lanes<2> y = smoothers.step(x);
+            level = Envelope::step<Floored, Auto>(x, level, y.lane<0>(), y.lane<1>(), ca, cr, shape);
             return level;
         }
         void store(Envelope& env) const
@@ -140,48 +142,75 @@ struct Envelope {
         }
     };
 
-    // Two pairable envelopes as the lanes of packed doubles, held in registers: step runs
-    // update on each lane, with per-lane release coefficients and shapes.
-    template <bool Floored, bool Auto>
-    struct PairStepper {
-        BiquadFilter::Pair fast, slow;
-        __m128d level, attack, release, c, k, o, m;
+    // One envelope of a group stepped as lanes: its detector values and where its levels go.
+    struct Lane {
+        Envelope* env;
+        const double* in;
+        double* out;
+        double release;
+        ReleaseShape shape;
+    };
 
-        PairStepper(const Envelope& a, const Envelope& b, double ca, double crA, double crB, const ReleaseShape& sa,
-                    const ReleaseShape& sb)
-            : fast(a.fast, b.fast), slow(a.slow, b.slow), level(_mm_set_pd(b.e, a.e)), attack(_mm_set1_pd(ca)),
-              release(_mm_set_pd(crB, crA)), c(_mm_set_pd(sb.c, sa.c)), k(_mm_set_pd(sb.k, sa.k)),
-              o(_mm_set_pd(sb.o, sa.o)), m(_mm_set_pd(sb.m, sa.m))
+    // Pairable envelopes as the lanes of T = Lanes<N>, held in registers: step runs update on
+    // each lane, with per-lane release coefficients and shapes and a shared attack. Only the
+    // first Count lanes count; the others repeat earlier envelopes and their results are dropped.
+    template <typename T, bool Floored, bool Auto, int Count = T::kCount>
+    struct LaneStepper {
+        struct Shape {
+            T c, k, o, m;
+        };
+        const Lane* lanes;
+        BiquadFilter::Bank<T> fast, slow;
+        T level, attack, release;
+        Shape shape;
+
+        VELDA_FORMULA LaneStepper(const Lane* l, double ca)
+            : LaneStepper(l, ca, std::make_index_sequence<T::kCount>())
         {
         }
-        __m128d step(__m128d x)
+        template <size_t... I>
+        VELDA_FORMULA LaneStepper(const Lane* l, double ca, std::index_sequence<I...>)
+            : lanes(l), fast(l[I].env->fast...), slow(l[I].env->slow...), level(T::set(l[I].env->e...)),
+              attack(ca), release(T::set(l[I].release...)),
+              shape{T::set(l[I].shape.c...), T::set(l[I].shape.k...), T::set(l[I].shape.o...),
+                    T::set(l[I].shape.m...)}
         {
-            const __m128d tiny = _mm_set1_pd(0.000001), one = _mm_set1_pd(1.0);
-            const __m128d f = fast.step(x);
-            const __m128d sl = slow.step(x);
-            const __m128d diff = _mm_sub_pd(x, level);
-            const __m128d up = _mm_add_pd(level, _mm_mul_pd(diff, attack));
-            __m128d fall = _mm_mul_pd(diff, release);
-            if (Auto) {
-                const __m128d r = _mm_div_pd(_mm_mul_pd(f, c), _mm_add_pd(sl, tiny));
-                const __m128d factor = _mm_add_pd(_mm_div_pd(_mm_mul_pd(k, r), _mm_add_pd(r, one)), o);
-                fall = _mm_mul_pd(_mm_mul_pd(fall, factor), m);
-            }
-            const __m128d down = _mm_add_pd(level, fall);
-            const __m128d rising = _mm_cmpgt_pd(x, level);
-            level = _mm_or_pd(_mm_and_pd(rising, up), _mm_andnot_pd(rising, down));
-            if (Floored)  // level < floor ? floor : level
-                level = _mm_max_pd(_mm_set1_pd(kEnvelopeFloor), level);
+        }
+        VELDA_FORMULA T step(T x)
+        {
+            const T f = fast.step(x);
+            const T sl = slow.step(x);
+            level = Envelope::step<Floored, Auto>(x, level, f, sl, attack, release, shape);
             return level;
         }
-        void store(Envelope& a, Envelope& b) const
+        // Sample i of every lane's input to its output.
+        VELDA_FORMULA void stepAt(int i)
         {
-            fast.store(a.fast, b.fast);
-            slow.store(a.slow, b.slow);
-            _mm_storel_pd(&a.e, level);
-            _mm_storeh_pd(&b.e, level);
+            stepAt(i, std::make_index_sequence<T::kCount>(), std::make_index_sequence<Count>());
+        }
+        template <size_t... I, size_t... J>
+        VELDA_FORMULA void stepAt(int i, std::index_sequence<I...>, std::index_sequence<J...>)
+        {
+            step(T::set(lanes[I].in[i]...)).scatter((lanes[J].out + i)...);
+        }
+        VELDA_FORMULA void store() const { store(std::make_index_sequence<Count>()); }
+        template <size_t... J>
+        VELDA_FORMULA void store(std::index_sequence<J...>) const
+        {
+            fast.store(lanes[J].env->fast...);
+            slow.store(lanes[J].env->slow...);
+            level.scatter(&lanes[J].env->e...);
         }
     };
+
+    // n samples of several lane steppers in one loop, so that their recursions overlap.
+    template <typename... S>
+    VELDA_FORMULA static void runSteppers(int n, S&... steppers)
+    {
+        for (int i = 0; i < n; ++i)
+            (steppers.stepAt(i), ...);
+        (steppers.store(), ...);
+    }
 
     // One pair of envelopes for updatePairs: a and b may be the same envelope (and outA,
     // outB the same array) to step a single one in both lanes.
@@ -191,6 +220,9 @@ struct Envelope {
         double *outA, *outB;
         double crA, crB;
         ReleaseShape sa, sb;
+
+        Lane laneA() const { return {a, pa, outA, crA, sa}; }
+        Lane laneB() const { return {b, pb, outB, crB, sb}; }
     };
 
     // updatePair on P pairs in one loop, so that their recursions overlap.
@@ -225,53 +257,18 @@ private:
     template <bool Floored, bool Auto, int P, size_t... J>
     static void runPairsOf(const PairJob (&jobs)[P], int n, double ca, std::index_sequence<J...>)
     {
-        PairStepper<Floored, Auto> st[P] = {PairStepper<Floored, Auto>(*jobs[J].a, *jobs[J].b, ca, jobs[J].crA,
-                                                                       jobs[J].crB, jobs[J].sa, jobs[J].sb)...};
-        for (int i = 0; i < n; ++i) {
-            for (int j = 0; j < P; ++j) {
-                const __m128d level = st[j].step(_mm_set_pd(jobs[j].pb[i], jobs[j].pa[i]));
-                _mm_storel_pd(jobs[j].outA + i, level);
-                _mm_storeh_pd(jobs[j].outB + i, level);
-            }
-        }
-        for (int j = 0; j < P; ++j)
-            st[j].store(*jobs[j].a, *jobs[j].b);
+        const Lane lanes[P][2] = {{jobs[J].laneA(), jobs[J].laneB()}...};
+        LaneStepper<Lanes<2>, Floored, Auto> st[P] = {LaneStepper<Lanes<2>, Floored, Auto>(lanes[J], ca)...};
+        runSteppers(n, st[J]...);
     }
 
     template <bool Floored, bool Auto>
     static void runPair(Envelope& a, Envelope& b, const double* pa, const double* pb, double* outA, double* outB,
                         int n, double ca, double crA, double crB, const ReleaseShape& sa, const ReleaseShape& sb)
     {
-        BiquadFilter::Pair fast(a.fast, b.fast), slow(a.slow, b.slow);
-        const __m128d attack = _mm_set1_pd(ca), release = _mm_set_pd(crB, crA);
-        const __m128d c = _mm_set_pd(sb.c, sa.c), k = _mm_set_pd(sb.k, sa.k), o = _mm_set_pd(sb.o, sa.o);
-        const __m128d m = _mm_set_pd(sb.m, sa.m);
-        const __m128d tiny = _mm_set1_pd(0.000001), one = _mm_set1_pd(1.0), floor = _mm_set1_pd(kEnvelopeFloor);
-        __m128d level = _mm_set_pd(b.e, a.e);
-        for (int i = 0; i < n; ++i) {
-            const __m128d x = _mm_set_pd(pb[i], pa[i]);
-            const __m128d f = fast.step(x);
-            const __m128d sl = slow.step(x);
-            const __m128d diff = _mm_sub_pd(x, level);
-            const __m128d up = _mm_add_pd(level, _mm_mul_pd(diff, attack));
-            __m128d fall = _mm_mul_pd(diff, release);
-            if (Auto) {
-                const __m128d r = _mm_div_pd(_mm_mul_pd(f, c), _mm_add_pd(sl, tiny));
-                const __m128d factor = _mm_add_pd(_mm_div_pd(_mm_mul_pd(k, r), _mm_add_pd(r, one)), o);
-                fall = _mm_mul_pd(_mm_mul_pd(fall, factor), m);
-            }
-            const __m128d down = _mm_add_pd(level, fall);
-            const __m128d rising = _mm_cmpgt_pd(x, level);
-            level = _mm_or_pd(_mm_and_pd(rising, up), _mm_andnot_pd(rising, down));
-            if (Floored)  // level < floor ? floor : level
-                level = _mm_max_pd(floor, level);
-            _mm_storel_pd(outA + i, level);
-            _mm_storeh_pd(outB + i, level);
-        }
-        fast.store(a.fast, b.fast);
-        slow.store(a.slow, b.slow);
-        _mm_storel_pd(&a.e, level);
-        _mm_storeh_pd(&b.e, level);
+        const Lane lanes[2] = {{&a, pa, outA, crA, sa}, {&b, pb, outB, crB, sb}};
+        LaneStepper<Lanes<2>, Floored, Auto> st(lanes, ca);
+        runSteppers(n, st);
     }
 
     template <bool Floored, bool Auto>

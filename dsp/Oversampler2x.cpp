@@ -1,10 +1,9 @@
 #include "dsp/Oversampler2x.h"
 
-#include <immintrin.h>
-
 #include <cmath>
 #include <cstring>
 
+#include "dsp/Lanes.h"
 #include "dsp/VeldaMath.h"
 #include "dsp/WideVectors.h"
 
@@ -12,143 +11,27 @@ namespace velda {
 
 namespace {
 
-// Both filters sum, for output i, taps[j] * (head + tail) over j = 0..63 in that order, with
-// head = x[128 + i] for j = 0 and x[i + j] after, tail = x[127 + i - j]; the interpolator adds
-// head + tail, the decimator tail + head. Outputs i and i + 1 read neighbouring entries, so
-// they run as the two lanes of a packed pair: the same IEEE operations per lane. C channels
-// times two pairs give independent sums that overlap in the processor.
-template <bool TailFirst>
-inline __m128d term(__m128d tap, __m128d head, __m128d tail)
+// Both filters sum, for output i, taps[j] * (head + tail) over j = 0..63 in that order, from
+// 0, with head = x[128 + i] for j = 0 and x[i + j] after, tail = x[127 + i - j]; the
+// interpolator adds head + tail, the decimator tail + head. Neighbouring outputs read
+// neighbouring entries, so they run as the lanes of vectors: the same IEEE operations per
+// lane. C channels times two vectors give independent sums that overlap in the processor.
+template <bool TailFirst, typename T>
+VELDA_FORMULA T term(T tap, T head, T tail)
 {
-    return _mm_mul_pd(tap, TailFirst ? _mm_add_pd(tail, head) : _mm_add_pd(head, tail));
+    return tap * (TailFirst ? tail + head : head + tail);
 }
 
-// Four sums in named registers: outputs i, i + 1 (pair 0) and i + 2, i + 3 (pair 1) of x.
-template <bool TailFirst>
-inline void sumTwoPairs(const double* taps, const double* x, int i, __m128d& p0, __m128d& p1)
-{
-    const __m128d tap = _mm_load_pd(taps);
-    p0 = _mm_add_pd(_mm_setzero_pd(), term<TailFirst>(tap, _mm_loadu_pd(x + 128 + i), _mm_loadu_pd(x + 127 + i)));
-    p1 = _mm_add_pd(_mm_setzero_pd(), term<TailFirst>(tap, _mm_loadu_pd(x + 130 + i), _mm_loadu_pd(x + 129 + i)));
-}
-
-template <bool TailFirst>
-inline void stepTwoPairs(__m128d tap, const double* x, int i, int j, __m128d& p0, __m128d& p1)
-{
-    p0 = _mm_add_pd(p0, term<TailFirst>(tap, _mm_loadu_pd(x + i + j), _mm_loadu_pd(x + 127 + i - j)));
-    p1 = _mm_add_pd(p1, term<TailFirst>(tap, _mm_loadu_pd(x + i + 2 + j), _mm_loadu_pd(x + 129 + i - j)));
-}
-
-template <bool TailFirst, int C>
-inline void sumFourOutputs(const double* taps, const double* const* x, int i, double* const* out)
-{
-    __m128d a0, a1, b0, b1;
-    sumTwoPairs<TailFirst>(taps, x[0], i, a0, a1);
-    if constexpr (C == 2)
-        sumTwoPairs<TailFirst>(taps, x[1], i, b0, b1);
-    for (int j = 1; j < 64; ++j) {
-        const __m128d tap = _mm_load_pd(taps + 2 * j);
-        stepTwoPairs<TailFirst>(tap, x[0], i, j, a0, a1);
-        if constexpr (C == 2)
-            stepTwoPairs<TailFirst>(tap, x[1], i, j, b0, b1);
-    }
-    _mm_storeu_pd(out[0] + i, a0);
-    _mm_storeu_pd(out[0] + i + 2, a1);
-    if constexpr (C == 2) {
-        _mm_storeu_pd(out[1] + i, b0);
-        _mm_storeu_pd(out[1] + i + 2, b1);
-    }
-}
-
-// Eight outputs per channel, i .. i + 3 and i + 4 .. i + 7, as the lanes of 256-bit vectors,
-// the sums in named registers.
-template <bool TailFirst>
-[[gnu::target("avx")]] inline __m256d termWide(__m256d tap, const double* head, const double* tail)
-{
-    const __m256d h = _mm256_loadu_pd(head), t = _mm256_loadu_pd(tail);
-    return _mm256_mul_pd(tap, TailFirst ? _mm256_add_pd(t, h) : _mm256_add_pd(h, t));
-}
-
-template <bool TailFirst, int C>
-[[gnu::target("avx")]] void sumEightOutputsWide(const double* taps, const double* const* x, int i, double* const* out)
-{
-    const double* x0 = x[0];
-    const double* x1 = x[C - 1];
-    const __m256d tap0 = _mm256_broadcast_sd(taps);
-    const __m256d zero = _mm256_setzero_pd();
-    __m256d a0 = _mm256_add_pd(zero, termWide<TailFirst>(tap0, x0 + 128 + i, x0 + 127 + i));
-    __m256d a1 = _mm256_add_pd(zero, termWide<TailFirst>(tap0, x0 + 132 + i, x0 + 131 + i));
-    __m256d b0 = zero, b1 = zero;
-    if constexpr (C == 2) {
-        b0 = _mm256_add_pd(zero, termWide<TailFirst>(tap0, x1 + 128 + i, x1 + 127 + i));
-        b1 = _mm256_add_pd(zero, termWide<TailFirst>(tap0, x1 + 132 + i, x1 + 131 + i));
-    }
-    for (int j = 1; j < 64; ++j) {
-        const __m256d tap = _mm256_broadcast_sd(taps + 2 * j);
-        a0 = _mm256_add_pd(a0, termWide<TailFirst>(tap, x0 + i + j, x0 + 127 + i - j));
-        a1 = _mm256_add_pd(a1, termWide<TailFirst>(tap, x0 + i + 4 + j, x0 + 131 + i - j));
-        if constexpr (C == 2) {
-            b0 = _mm256_add_pd(b0, termWide<TailFirst>(tap, x1 + i + j, x1 + 127 + i - j));
-            b1 = _mm256_add_pd(b1, termWide<TailFirst>(tap, x1 + i + 4 + j, x1 + 131 + i - j));
-        }
-    }
-    _mm256_storeu_pd(out[0] + i, a0);
-    _mm256_storeu_pd(out[0] + i + 4, a1);
-    if constexpr (C == 2) {
-        _mm256_storeu_pd(out[1] + i, b0);
-        _mm256_storeu_pd(out[1] + i + 4, b1);
-    }
-}
-
-// Sixteen outputs per channel, i .. i + 7 and i + 8 .. i + 15, as the lanes of 512-bit vectors.
-template <bool TailFirst>
-[[gnu::target("avx512f")]] inline __m512d termWidest(__m512d tap, const double* head, const double* tail)
-{
-    const __m512d h = _mm512_loadu_pd(head), t = _mm512_loadu_pd(tail);
-    return _mm512_mul_pd(tap, TailFirst ? _mm512_add_pd(t, h) : _mm512_add_pd(h, t));
-}
-
-template <bool TailFirst, int C>
-[[gnu::target("avx512f")]] void sumSixteenOutputsWidest(const double* taps, const double* const* x, int i,
-                                                        double* const* out)
-{
-    const double* x0 = x[0];
-    const double* x1 = x[C - 1];
-    const __m512d tap0 = _mm512_set1_pd(taps[0]);
-    const __m512d zero = _mm512_setzero_pd();
-    __m512d a0 = _mm512_add_pd(zero, termWidest<TailFirst>(tap0, x0 + 128 + i, x0 + 127 + i));
-    __m512d a1 = _mm512_add_pd(zero, termWidest<TailFirst>(tap0, x0 + 136 + i, x0 + 135 + i));
-    __m512d b0 = zero, b1 = zero;
-    if constexpr (C == 2) {
-        b0 = _mm512_add_pd(zero, termWidest<TailFirst>(tap0, x1 + 128 + i, x1 + 127 + i));
-        b1 = _mm512_add_pd(zero, termWidest<TailFirst>(tap0, x1 + 136 + i, x1 + 135 + i));
-    }
-    for (int j = 1; j < 64; ++j) {
-        const __m512d tap = _mm512_set1_pd(taps[2 * j]);
-        a0 = _mm512_add_pd(a0, termWidest<TailFirst>(tap, x0 + i + j, x0 + 127 + i - j));
-        a1 = _mm512_add_pd(a1, termWidest<TailFirst>(tap, x0 + i + 8 + j, x0 + 135 + i - j));
-        if constexpr (C == 2) {
-            b0 = _mm512_add_pd(b0, termWidest<TailFirst>(tap, x1 + i + j, x1 + 127 + i - j));
-            b1 = _mm512_add_pd(b1, termWidest<TailFirst>(tap, x1 + i + 8 + j, x1 + 135 + i - j));
-        }
-    }
-    _mm512_storeu_pd(out[0] + i, a0);
-    _mm512_storeu_pd(out[0] + i + 8, a1);
-    if constexpr (C == 2) {
-        _mm512_storeu_pd(out[1] + i, b0);
-        _mm512_storeu_pd(out[1] + i + 8, b1);
-    }
-}
+#define VELDA_WIDTH_LOOPS "dsp/OversamplerSums.inc"
+#include "dsp/EachWidth.inc"
+#undef VELDA_WIDTH_LOOPS
 
 template <bool TailFirst>
 inline double sumOneOutput(const double* taps, const double* x, int i)
 {
     double sum = 0.0;
-    for (int j = 0; j < 64; ++j) {
-        const double head = j == 0 ? x[128 + i] : x[i + j];
-        const double tail = x[127 + i - j];
-        sum += taps[2 * j] * (TailFirst ? tail + head : head + tail);
-    }
+    for (int j = 0; j < 64; ++j)
+        sum = sum + term<TailFirst>(taps[2 * j], j == 0 ? x[128 + i] : x[i + j], x[127 + i - j]);
     return sum;
 }
 
@@ -158,13 +41,10 @@ void sumAll(const double* taps, const double* const* x, int n, double* const* ou
     int i = 0;
     const VectorWidth width = vectorWidth();
     if (width == VectorWidth::k512)
-        for (; i + 16 <= n; i += 16)
-            sumSixteenOutputsWidest<TailFirst, C>(taps, x, i, out);
+        i = lanes512::sums<TailFirst, C>(taps, x, i, n, out);
     if (width >= VectorWidth::k256)
-        for (; i + 8 <= n; i += 8)
-            sumEightOutputsWide<TailFirst, C>(taps, x, i, out);
-    for (; i + 4 <= n; i += 4)
-        sumFourOutputs<TailFirst, C>(taps, x, i, out);
+        i = lanes256::sums<TailFirst, C>(taps, x, i, n, out);
+    i = lanes128::sums<TailFirst, C>(taps, x, i, n, out);
     for (; i < n; ++i)
         for (int c = 0; c < C; ++c)
             out[c][i] = sumOneOutput<TailFirst>(taps, x[c], i);
@@ -319,26 +199,31 @@ void Oversampler2x::downsamplePair(Oversampler2x& a, Oversampler2x& b, double* b
     }
 }
 
+namespace {
+
+// The n samples of buf through the delay whose history slot and commit are given.
+template <double* (Oversampler2x::*Slot)(int), void (Oversampler2x::*Done)(int)>
+void delayThrough(Oversampler2x& o, double* buf, int n)
+{
+    for (int done = 0; done < n; done += Oversampler2x::kChunk) {
+        const int k = n - done < Oversampler2x::kChunk ? n - done : Oversampler2x::kChunk;
+        double* slot = (o.*Slot)(k);
+        std::memcpy(slot, buf + done, k * sizeof(double));
+        std::memcpy(buf + done, slot - Oversampler2x::kDelay, k * sizeof(double));
+        (o.*Done)(k);
+    }
+}
+
+}  // namespace
+
 void Oversampler2x::inputDelay(double* buf, int n)
 {
-    for (int done = 0; done < n; done += kChunk) {
-        const int k = n - done < kChunk ? n - done : kChunk;
-        double* slot = inputDelaySlot(k);
-        std::memcpy(slot, buf + done, k * sizeof(double));
-        std::memcpy(buf + done, slot - kDelay, k * sizeof(double));
-        inputDelayDone(k);
-    }
+    delayThrough<&Oversampler2x::inputDelaySlot, &Oversampler2x::inputDelayDone>(*this, buf, n);
 }
 
 void Oversampler2x::outputDelay(double* buf, int n)
 {
-    for (int done = 0; done < n; done += kChunk) {
-        const int k = n - done < kChunk ? n - done : kChunk;
-        double* slot = outputDelaySlot(k);
-        std::memcpy(slot, buf + done, k * sizeof(double));
-        std::memcpy(buf + done, slot - kDelay, k * sizeof(double));
-        outputDelayDone(k);
-    }
+    delayThrough<&Oversampler2x::outputDelaySlot, &Oversampler2x::outputDelayDone>(*this, buf, n);
 }
 
 }  // namespace velda

@@ -1,34 +1,32 @@
-// The per-sample selects of the kernels without branches: attack against release and the
-// clip bounds change from sample to sample, so predicted branches would miss often. Each
-// gives the value of the plain expression, NaN included.
+// The per-sample selects of the kernels, as templates over the number type (a double or
+// Lanes), without branches: attack against release and the clip bounds change from sample to
+// sample, so predicted branches would miss often. Each gives the value of the plain
+// expression, NaN included.
 #pragma once
 
-#include <emmintrin.h>
+#include "dsp/Lanes.h"
 
 namespace velda {
 
-// y > 1 ? 1 : (y < -1 ? -1 : y)
-inline double clipUnit(double y)
+// y > 1 ? 1 : (y < -1 ? -1 : y), as min(1, max(-1, y))
+template <typename T>
+VELDA_FORMULA T clipUnit(T y)
 {
-    return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(1.0), _mm_max_sd(_mm_set_sd(-1.0), _mm_set_sd(y))));
+    return minimum(T(1.0), maximum(T(-1.0), y));
 }
 
 // x < floor ? floor : x
-inline double atLeast(double x, double floor)
+template <typename T>
+VELDA_FORMULA T atLeast(T x, T floor)
 {
-    return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(floor), _mm_set_sd(x)));
+    return maximum(floor, x);
 }
 
-// condition ? a : b, with the condition as an all-ones or all-zero mask
-inline double selectSd(__m128d mask, double a, double b)
+// The limiter's gain from its envelope level: 1 / e at or above full scale, else 1.
+template <typename T>
+VELDA_FORMULA T limiterGain(T e)
 {
-    return _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(mask, _mm_set_sd(a)), _mm_andnot_pd(mask, _mm_set_sd(b))));
-}
-
-// x > y ? a : b
-inline double ifGreater(double x, double y, double a, double b)
-{
-    return selectSd(_mm_cmpgt_sd(_mm_set_sd(x), _mm_set_sd(y)), a, b);
+    return select(e >= T(1.0), T(1.0) / e, T(1.0));
 }
 
 }  // namespace velda

@@ -1,9 +1,13 @@
 #include "dsp/WideVectors.h"
 
+#if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
+#define VELDA_CPUID 1
+#endif
 
 namespace velda {
 
+#if VELDA_CPUID
 namespace {
 
 unsigned savedStateMask()
@@ -36,6 +40,9 @@ VectorWidth widestVectors()
         return VectorWidth::k512;
     return VectorWidth::k256;
 }
+#else
+VectorWidth widestVectors() { return VectorWidth::k128; }  // the 128-bit forms, as plain doubles
+#endif
 
 VectorWidth& vectorWidth()
 {

@@ -15,11 +15,6 @@ constexpr double kPeakScale = 1.0115795;  // +0.1 dB: peaks are aimed just below
 constexpr double kEnvelopeStart = 0.0001;
 constexpr double kEnvelopeFloor = 0.000001;
 
-inline __m128d selectPd(__m128d mask, __m128d a, __m128d b)
-{
-    return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b));
-}
-
 inline double envelopeStep(double env, double e, double attackCoef, double releaseCoef)
 {
     const double coef = ifGreater(e, env, attackCoef, releaseCoef);
@@ -41,23 +36,22 @@ struct CindermoteEngine::Block {
     // The gains of two envelopes (kneeMode0Gain, kneeMode1Gain; 1 / env at or above full scale
     // in Unity). Full scale picks the numerator 1 before the one division by env, which gives
     // the same quotient as the branch; x + x is 2x exactly.
-    template <Knee K>
-    __m128d gains(__m128d env) const
+    template <Knee K, typename T>
+    T gains(T env) const
     {
-        const __m128d one = _mm_set1_pd(1.0);
+        const T one(1.0);
         if constexpr (K == Knee::Unity) {
-            return selectPd(_mm_cmpge_pd(env, one), _mm_div_pd(one, env), one);
+            return select(env >= one, one / env, one);
         } else if constexpr (K == Knee::Mode0) {
-            const __m128d x = _mm_mul_pd(env, _mm_set1_pd(driveGain));
-            const __m128d curve = _mm_mul_pd(_mm_sub_pd(_mm_add_pd(x, x), _mm_mul_pd(x, x)), _mm_set1_pd(kneeShape));
-            const __m128d below = _mm_add_pd(_mm_mul_pd(x, _mm_set1_pd(oneMinusShape)), curve);
-            return _mm_div_pd(selectPd(_mm_cmpge_pd(x, one), one, below), env);
+            const T x = env * T(driveGain);
+            const T below = x * T(oneMinusShape) + (x + x - x * x) * T(kneeShape);
+            return select(x >= one, one, below) / env;
         } else {
-            const __m128d m = _mm_set1_pd(rationalM);
-            const __m128d x = _mm_mul_pd(env, _mm_set1_pd(driveGain));
-            const __m128d y = _mm_div_pd(_mm_mul_pd(x, m), _mm_sub_pd(_mm_add_pd(x, m), one));
-            const __m128d below = _mm_sub_pd(_mm_add_pd(y, y), _mm_mul_pd(y, y));
-            return _mm_div_pd(selectPd(_mm_cmpge_pd(y, one), one, below), env);
+            const T m(rationalM);
+            const T x = env * T(driveGain);
+            const T y = x * m / (x + m - one);
+            const T below = y + y - y * y;
+            return select(y >= one, one, below) / env;
         }
     }
 };
@@ -322,31 +316,26 @@ void CindermoteEngine::runProcessing(const Block& b, int n)
         StereoFrontEndLanes front(coefficients.dc, coefficients.lowSplit, coefficients.highSplit, tone[0].dc,
                                   tone[1].dc, tone[0].lowSplit, tone[1].lowSplit, tone[0].highSplit,
                                   tone[1].highSplit);
-        const __m128d lowGain = _mm_set1_pd(b.lowGainMinus1), highGain = _mm_set1_pd(b.highGainMinus1);
-        const __m128d scale = _mm_set1_pd(kPeakScale), sign = _mm_set1_pd(-0.0);
+        using P = Lanes<2>;
+        const P lowGain(b.lowGainMinus1), highGain(b.highGainMinus1), scale(kPeakScale);
         for (int i = 0; i < n; ++i) {
             d = -d;
             offsets[i] = d;
-            const __m128d di = _mm_set1_pd(d);
-            __m128d h, hp, lp;
-            front.step(_mm_add_pd(_mm_set_pd(workIn[1][i], workIn[0][i]), di), di, h, hp, lp);
-            // toneShaped in each lane
-            const __m128d y = _mm_add_pd(_mm_add_pd(h, _mm_mul_pd(_mm_sub_pd(h, hp), lowGain)),
-                                         _mm_mul_pd(_mm_sub_pd(h, lp), highGain));
+            const P di(d);
+            P h, hp, lp;
+            front.step(P::set(workIn[0][i], workIn[1][i]) + di, di, h, hp, lp);
+            const P y = h + (h - hp) * lowGain + (h - lp) * highGain;  // toneShaped in each lane
             const int wi = (w + i) & mask, ri = (r + i) & mask;
-            _mm_storel_pd(&delayRing[0][wi], y);
-            _mm_storeh_pd(&delayRing[1][wi], y);
+            y.scatter(&delayRing[0][wi], &delayRing[1][wi]);
             delayed[0][i] = delayRing[0][ri];
             delayed[1][i] = delayRing[1][ri];
-            const __m128d p = _mm_andnot_pd(sign, _mm_mul_pd(y, scale));
-            const __m128d pHigh = _mm_unpackhi_pd(p, p);
+            const P p = y * scale;
+            const double pL = std::fabs(p.lane<0>()), pR = std::fabs(p.lane<1>());
             if constexpr (kTwoDetectors) {
-                level[0][i] = peak[0].next(wi, ri, mask, _mm_cvtsd_f64(p), d);
-                level[1][i] = peak[1].next(wi, ri, mask, _mm_cvtsd_f64(pHigh), d);
+                level[0][i] = peak[0].next(wi, ri, mask, pL, d);
+                level[1][i] = peak[1].next(wi, ri, mask, pR, d);
             } else {
-                // pL >= pR ? pL : pR
-                const double v = selectSd(_mm_cmpge_sd(p, pHigh), _mm_cvtsd_f64(p), _mm_cvtsd_f64(pHigh));
-                level[0][i] = peak[0].next(wi, ri, mask, v, d);
+                level[0][i] = peak[0].next(wi, ri, mask, ifAtLeast(pL, pR, pL, pR), d);  // pL >= pR ? pL : pR
             }
             if (i >= kSkew) envelopes(i - kSkew);
         }
@@ -360,10 +349,10 @@ void CindermoteEngine::runProcessing(const Block& b, int n)
     // Envelopes become gains, two at a time.
     level[0][n] = level[1][n] = 1.0;
     for (int i = 0; i < n; i += 2)
-        _mm_store_pd(level[0] + i, b.template gains<K>(_mm_load_pd(level[0] + i)));
+        b.template gains<K>(Lanes<2>::load(level[0] + i)).store(level[0] + i);
     if constexpr (kTwoDetectors)
         for (int i = 0; i < n; i += 2)
-            _mm_store_pd(level[1] + i, b.template gains<K>(_mm_load_pd(level[1] + i)));
+            b.template gains<K>(Lanes<2>::load(level[1] + i)).store(level[1] + i);
     const double* gainsR = kTwoDetectors ? level[1] : level[0];
 
 #pragma GCC diagnostic push  // only the first n entries are written and read

@@ -5,11 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include <emmintrin.h>
-
 #include "dsp/emberline/EngineState.h"
 #include "dsp/emberline/Kernels.h"
 #include "dsp/KneeSetting.h"
+#include "dsp/Lanes.h"
 #include "dsp/VeldaMath.h"
 
 namespace velda {
@@ -38,39 +37,32 @@ inline double finiteOrZero(T x)
 }
 
 // Host samples into a work buffer, non-finite ones as 0; x - x is +0 exactly when x is finite.
-inline __m128d finiteOrZeroPair(__m128d x) { return _mm_and_pd(x, _mm_cmpeq_pd(_mm_sub_pd(x, x), _mm_setzero_pd())); }
-
-void copyFinite(const float* in, double* out, int n)
+template <typename T>
+VELDA_FORMULA T finiteOrZeroOf(T x)
 {
-    int i = 0;
-    for (; i + 2 <= n; i += 2) {
-        const __m128 pair = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i)));
-        _mm_storeu_pd(out + i, finiteOrZeroPair(_mm_cvtps_pd(pair)));
-    }
-    for (; i < n; ++i)
-        out[i] = finiteOrZero(in[i]);
+    return select(x - x == T(0.0), x, T(0.0));
 }
 
-void copyFinite(const double* in, double* out, int n)
+template <typename F>
+void copyFinite(const F* in, double* out, int n)
 {
     int i = 0;
     for (; i + 2 <= n; i += 2)
-        _mm_storeu_pd(out + i, finiteOrZeroPair(_mm_loadu_pd(in + i)));
+        finiteOrZeroOf(Lanes<2>::set(static_cast<double>(in[i]), static_cast<double>(in[i + 1]))).store(out + i);
     for (; i < n; ++i)
         out[i] = finiteOrZero(in[i]);
 }
 
-// x - x is NaN exactly when x is not finite.
+// x - x is NaN exactly when x is not finite, and a sum with a NaN stays NaN.
 bool allFinite(const double* a, const double* b, int n)
 {
-    __m128d bad = _mm_setzero_pd();
+    Lanes<2> bad = 0.0;
     int i = 0;
     for (; i + 2 <= n; i += 2) {
-        const __m128d x = _mm_loadu_pd(a + i), y = _mm_loadu_pd(b + i);
-        const __m128d dx = _mm_sub_pd(x, x), dy = _mm_sub_pd(y, y);
-        bad = _mm_or_pd(bad, _mm_or_pd(_mm_cmpunord_pd(dx, dx), _mm_cmpunord_pd(dy, dy)));
+        const Lanes<2> x = Lanes<2>::load(a + i), y = Lanes<2>::load(b + i);
+        bad = bad + (x - x) + (y - y);
     }
-    bool finite = _mm_movemask_pd(bad) == 0;
+    bool finite = !anyNaN(bad);
     for (; i < n; ++i)
         finite = finite && std::isfinite(a[i]) && std::isfinite(b[i]);
     return finite;

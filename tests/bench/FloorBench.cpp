@@ -8,7 +8,6 @@
 //   velda_floor_bench [--seconds S] [--rounds N]
 // The skeletons need AVX2 (benchmark code only; no fused multiply-add).
 // Prints ns per stereo host frame at 44.1 kHz: each work block's fastest of N rounds, summed.
-#include <immintrin.h>
 #include <x86intrin.h>
 #include <time.h>
 
@@ -41,58 +40,92 @@ std::vector<double> signal(size_t frames, double freq, uint32_t seed)
     return x;
 }
 
+// Loops written once over the vector type W (the compiler's generic vectors, four or eight
+// doubles), inlined into one entry per width compiled for that width's instructions.
+template <typename W>
+[[gnu::always_inline]] inline W loadW(const double* a)
+{
+    W v;
+    std::memcpy(&v, a, sizeof v);
+    return v;
+}
+
+template <typename W>
+[[gnu::always_inline]] inline void storeW(double* a, W v)
+{
+    std::memcpy(a, &v, sizeof v);
+}
+
+template <typename W>
+[[gnu::always_inline]] inline W broadcastW(double x)
+{
+    W v{};
+    for (int i = 0; i < (int)(sizeof(W) / sizeof(double)); ++i)
+        v[i] = x;
+    return v;
+}
+
 // ---- Oversampler: per channel and host frame one interpolator and one decimator output of
 // 64 symmetric pairs each (two additions and a multiplication per pair, summed in order),
 // eight outputs per 512-bit vector (four per 256-bit one), taps broadcast.
-#pragma GCC push_options
-#pragma GCC target("avx512f")
-#if defined(__clang__)  // clang takes the target through an attribute on every function
-#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
-#endif
-void firSums512(const double* taps, const double* x, double* out, int n)
+template <typename W>
+[[gnu::always_inline]] inline void firSums(const double* taps, const double* x, double* out, int n)
 {
-    for (int i = 0; i + 16 <= n; i += 16) {
-        __m512d a0 = _mm512_setzero_pd(), a1 = _mm512_setzero_pd();
+    constexpr int K = sizeof(W) / sizeof(double);
+    for (int i = 0; i + 2 * K <= n; i += 2 * K) {
+        W a0{}, a1{};
         for (int j = 0; j < 64; ++j) {
-            const __m512d t = _mm512_set1_pd(taps[j]);
-            a0 = _mm512_add_pd(a0, _mm512_mul_pd(t, _mm512_add_pd(_mm512_loadu_pd(x + i + j),
-                                                                  _mm512_loadu_pd(x + 127 + i - j))));
-            a1 = _mm512_add_pd(a1, _mm512_mul_pd(t, _mm512_add_pd(_mm512_loadu_pd(x + i + 8 + j),
-                                                                  _mm512_loadu_pd(x + 135 + i - j))));
+            const W t = broadcastW<W>(taps[j]);
+            a0 = a0 + t * (loadW<W>(x + i + j) + loadW<W>(x + 127 + i - j));
+            a1 = a1 + t * (loadW<W>(x + i + K + j) + loadW<W>(x + 127 + K + i - j));
         }
-        _mm512_storeu_pd(out + i, a0);
-        _mm512_storeu_pd(out + i + 8, a1);
+        storeW(out + i, a0);
+        storeW(out + i + K, a1);
     }
 }
-#if defined(__clang__)
-#pragma clang attribute pop
-#endif
-#pragma GCC pop_options
 
-#pragma GCC push_options
-#pragma GCC target("avx")
-#if defined(__clang__)  // clang takes the target through an attribute on every function
-#pragma clang attribute push(__attribute__((target("avx"))), apply_to = function)
-#endif
-void firSums256(const double* taps, const double* x, double* out, int n)
+// ---- The look-ahead maxima of a block: the largest of each `window` consecutive values,
+// built by doubling (a maximum does no rounding), plus the floor and the offset.
+template <typename W>
+[[gnu::always_inline]] inline W largerW(W x, W y)
 {
-    for (int i = 0; i + 8 <= n; i += 8) {
-        __m256d a0 = _mm256_setzero_pd(), a1 = _mm256_setzero_pd();
-        for (int j = 0; j < 64; ++j) {
-            const __m256d t = _mm256_broadcast_sd(taps + j);
-            a0 = _mm256_add_pd(a0, _mm256_mul_pd(t, _mm256_add_pd(_mm256_loadu_pd(x + i + j),
-                                                                  _mm256_loadu_pd(x + 127 + i - j))));
-            a1 = _mm256_add_pd(a1, _mm256_mul_pd(t, _mm256_add_pd(_mm256_loadu_pd(x + i + 4 + j),
-                                                                  _mm256_loadu_pd(x + 131 + i - j))));
-        }
-        _mm256_storeu_pd(out + i, a0);
-        _mm256_storeu_pd(out + i + 4, a1);
-    }
+    return x > y ? x : y;
 }
-#if defined(__clang__)
-#pragma clang attribute pop
-#endif
-#pragma GCC pop_options
+
+template <typename W>
+[[gnu::always_inline]] inline void maximaOf(const double* in, double* out, const double* d, int n, int window)
+{
+    constexpr int K = sizeof(W) / sizeof(double);
+    static double a[512];
+    std::memcpy(a, in, (n + window - 1) * sizeof(double));
+    int span = 1;
+    for (; 2 * span < window; span *= 2)
+        for (int i = 0; i < n + window - 2 * span; i += K)
+            storeW(a + i, largerW(loadW<W>(a + i + span), loadW<W>(a + i)));
+    const W floor = broadcastW<W>(0.0009766);
+    for (int i = 0; i < n; i += K)
+        storeW(out + i, largerW(loadW<W>(a + i + window - span), loadW<W>(a + i)) + floor + loadW<W>(d + i));
+}
+
+typedef double V8 __attribute__((vector_size(64)));
+typedef double V4 __attribute__((vector_size(32)));
+
+[[gnu::target("avx512f")]] void firSums512(const double* taps, const double* x, double* out, int n)
+{
+    firSums<V8>(taps, x, out, n);
+}
+[[gnu::target("avx")]] void firSums256(const double* taps, const double* x, double* out, int n)
+{
+    firSums<V4>(taps, x, out, n);
+}
+[[gnu::target("avx512f")]] void maxima512(const double* in, double* out, const double* d, int n, int window)
+{
+    maximaOf<V8>(in, out, d, n, window);
+}
+[[gnu::target("avx")]] void maxima256(const double* in, double* out, const double* d, int n, int window)
+{
+    maximaOf<V4>(in, out, d, n, window);
+}
 
 bool has512() { return __builtin_cpu_supports("avx512f"); }
 
@@ -158,7 +191,6 @@ struct EnvelopeSkeleton {
 };
 
 typedef double V2 __attribute__((vector_size(16)));
-typedef double V4 __attribute__((vector_size(32)));
 
 template <typename V>
 DirectForm1<V> lowPass(double b0)
@@ -179,60 +211,8 @@ EnvelopeSkeleton<V> envelope()
     return e;
 }
 
-// GCC 12 takes the unused pass-through operand of the 512-bit maximum for an uninitialised value.
+// GCC 12 takes the arrays the skeletons fill only as far as a block reaches for uninitialised.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-
-// The look-ahead maxima of a block: the largest of each `window` consecutive values, built by
-// doubling (a maximum does no rounding), plus the floor and the offset.
-#pragma GCC push_options
-#pragma GCC target("avx512f")
-#if defined(__clang__)  // clang takes the target through an attribute on every function
-#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
-#endif
-void maxima512(const double* in, double* out, const double* d, int n, int window)
-{
-    static double a[512];
-    std::memcpy(a, in, (n + window - 1) * sizeof(double));
-    int span = 1;
-    for (; 2 * span < window; span *= 2)
-        for (int i = 0; i < n + window - 2 * span; i += 8)
-            _mm512_storeu_pd(a + i, _mm512_max_pd(_mm512_loadu_pd(a + i + span), _mm512_loadu_pd(a + i)));
-    const __m512d floor = _mm512_set1_pd(0.0009766);
-    for (int i = 0; i < n; i += 8)
-        _mm512_storeu_pd(out + i, _mm512_add_pd(_mm512_add_pd(_mm512_max_pd(_mm512_loadu_pd(a + i + window - span),
-                                                                            _mm512_loadu_pd(a + i)),
-                                                              floor),
-                                                _mm512_loadu_pd(d + i)));
-}
-#if defined(__clang__)
-#pragma clang attribute pop
-#endif
-#pragma GCC pop_options
-
-#pragma GCC push_options
-#pragma GCC target("avx")
-#if defined(__clang__)  // clang takes the target through an attribute on every function
-#pragma clang attribute push(__attribute__((target("avx"))), apply_to = function)
-#endif
-void maxima256(const double* in, double* out, const double* d, int n, int window)
-{
-    static double a[512];
-    std::memcpy(a, in, (n + window - 1) * sizeof(double));
-    int span = 1;
-    for (; 2 * span < window; span *= 2)
-        for (int i = 0; i < n + window - 2 * span; i += 4)
-            _mm256_storeu_pd(a + i, _mm256_max_pd(_mm256_loadu_pd(a + i + span), _mm256_loadu_pd(a + i)));
-    const __m256d floor = _mm256_set1_pd(0.0009766);
-    for (int i = 0; i < n; i += 4)
-        _mm256_storeu_pd(out + i, _mm256_add_pd(_mm256_add_pd(_mm256_max_pd(_mm256_loadu_pd(a + i + window - span),
-                                                                            _mm256_loadu_pd(a + i)),
-                                                              floor),
-                                                _mm256_loadu_pd(d + i)));
-}
-#if defined(__clang__)
-#pragma clang attribute pop
-#endif
-#pragma GCC pop_options
 
 void maxima(bool wide, const double* in, double* out, const double* d, int n, int window)
 {

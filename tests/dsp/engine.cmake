@@ -6,6 +6,7 @@ velda_add_test(emberline2_dsp_tests
     ${CMAKE_CURRENT_LIST_DIR}/EngineTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MetersTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StressTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LanesTest.cpp
   LIBRARIES velda_emberline_dsp velda_test_support)
 
 velda_add_test(emberline2_dsp_allocation_tests
