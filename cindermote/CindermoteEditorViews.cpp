@@ -40,14 +40,22 @@ CPoint toPoint(const layout::Point& p) { return CPoint(p.x, p.y); }
 CParamDisplay::StringConvert converterFor(layout::Formatter f)
 {
     switch (f) {
-    case layout::Formatter::milliseconds: return millisecondsString;
-    case layout::Formatter::samples: return samplesString;
-    case layout::Formatter::decibel: return decibelString;
-    case layout::Formatter::decibelFS: return decibelFSString;
-    case layout::Formatter::ratio: return ratioString;
-    case layout::Formatter::integer: return integerString;
-    case layout::Formatter::percent: return percentString;
-    case layout::Formatter::none: break;
+    case layout::Formatter::milliseconds:
+        return millisecondsString;
+    case layout::Formatter::samples:
+        return samplesString;
+    case layout::Formatter::decibel:
+        return decibelString;
+    case layout::Formatter::decibelFS:
+        return decibelFSString;
+    case layout::Formatter::ratio:
+        return ratioString;
+    case layout::Formatter::integer:
+        return integerString;
+    case layout::Formatter::percent:
+        return percentString;
+    case layout::Formatter::none:
+        break;
     }
     return nullptr;
 }
@@ -131,7 +139,9 @@ private:
     void add(const ControlSpec& spec)
     {
         switch (spec.kind) {
-        case ControlKind::backDisplay: addLatencyDisplay(spec); break;
+        case ControlKind::backDisplay:
+            addLatencyDisplay(spec);
+            break;
         case ControlKind::onOffButton:
             bind(new CMyOnOffButton(toRect(spec.rect), listener, spec.tag, bitmaps.get(spec.bitmap)), spec);
             break;
@@ -140,17 +150,26 @@ private:
                                        spec.positions, bitmaps.get(spec.bitmap)),
                  spec);
             break;
-        case ControlKind::knob: addKnob(spec); break;
-        case ControlKind::needleMeter: addMeter(spec); break;
+        case ControlKind::knob:
+            addKnob(spec);
+            break;
+        case ControlKind::needleMeter:
+            addMeter(spec);
+            break;
         case ControlKind::counter:
             addReadout(spec);
             break;
-        case ControlKind::textEdit: addTypedEntryField(spec); break;
+        case ControlKind::textEdit:
+            addTypedEntryField(spec);
+            break;
         case ControlKind::pageSwitch:
             pageOf(spec)->addView(new CViewContainerSwitch(toRect(spec.rect), listener, spec.tag));
             break;
-        case ControlKind::label: pageOf(spec)->addView(new CLabel2(toRect(spec.rect), spec.text)); break;
-        default: break;  // kinds of the other products
+        case ControlKind::label:
+            pageOf(spec)->addView(new CLabel2(toRect(spec.rect), spec.text));
+            break;
+        default:
+            break;  // kinds of the other products
         }
     }
 
@@ -175,10 +194,10 @@ private:
 
     void addMeter(const ControlSpec& spec)
     {
-        auto* meter = new COldVuMeter(toRect(spec.rect), listener, spec.tag, bitmaps.get(spec.bitmap),
-                                      bitmaps.get(spec.overlayName), toPoint(spec.indicatorAt), toPoint(spec.overlayAt),
-                                      bitmaps.get(spec.indicatorBitmap), toPoint(spec.pivot), spec.innerRadius,
-                                      spec.outerRadius);
+        auto* meter =
+            new COldVuMeter(toRect(spec.rect), listener, spec.tag, bitmaps.get(spec.bitmap),
+                            bitmaps.get(spec.overlayName), toPoint(spec.indicatorAt), toPoint(spec.overlayAt),
+                            bitmaps.get(spec.indicatorBitmap), toPoint(spec.pivot), spec.innerRadius, spec.outerRadius);
         meter->setMin(0.0f);
         meter->setMax(kMeterMax);
         meter->setDefaultValue(kMeterDefault);
@@ -194,9 +213,9 @@ private:
         int32_t glyphWidth = 0;
         for (const layout::BitmapSpec& b : editorLayout().bitmaps)
             if (b.id == spec.bitmap) glyphWidth = b.width;
-        views.readout = new CCounter(toRect(spec.rect), listener, spec.tag, kReadoutValueAtOpen, CCounter::kModeDecibel,
-                                     spec.rect.left, spec.rect.top, glyphWidth, spec.imageHeight,
-                                     bitmaps.get(spec.bitmap));
+        views.readout =
+            new CCounter(toRect(spec.rect), listener, spec.tag, kReadoutValueAtOpen, CCounter::kModeDecibel,
+                         spec.rect.left, spec.rect.top, glyphWidth, spec.imageHeight, bitmaps.get(spec.bitmap));
         pageOf(spec)->addView(views.readout);
     }
 

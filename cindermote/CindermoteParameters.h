@@ -7,7 +7,7 @@ namespace velda::cindermote {
 
 inline constexpr int kParameterCount = 22;  // seen by the host
 inline constexpr int kProgramCount = 13;
-inline constexpr int kIndexCount = 29;      // 22 unused, 23..28 the meter and knob preferences
+inline constexpr int kIndexCount = 29;  // 22 unused, 23..28 the meter and knob preferences
 
 enum ParameterIndex : int {
     kProcess = 0,
@@ -37,19 +37,19 @@ enum class Display {
     OnOff,
     StereoMono,
     Link,
-    Percent,          // v x 100, 1 decimal
-    ReleaseMul,       // 2 decimals
-    DriveDb,          // decibels of the gain, 2 decimals
+    Percent,     // v x 100, 1 decimal
+    ReleaseMul,  // 2 decimals
+    DriveDb,     // decibels of the gain, 2 decimals
     LowDb,
     HighDb,
     OutputDb,
     MeterSource,
     MeterScale,
-    VuIntegration,    // ms, 1 decimal
-    VuReference,      // decibels, 1 decimal
-    PpmIntegration,   // ms, 3 decimals
+    VuIntegration,   // ms, 1 decimal
+    VuReference,     // decibels, 1 decimal
+    PpmIntegration,  // ms, 3 decimals
     PpmReturn,
-    OverCount,        // samples, 1 decimal
+    OverCount,  // samples, 1 decimal
     KnobMode,
 };
 

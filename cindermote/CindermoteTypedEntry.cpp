@@ -22,18 +22,22 @@ struct TypedEntryRule {
 namespace {
 
 constexpr TypedEntryRule kTypedEntryRules[] = {
-    {kSpeed, 1, Mapping::percent},     {kReleaseMul, 2, Mapping::releaseMul}, {kDrive, 2, Mapping::drive},
-    {kLowAdjust, 1, Mapping::adjust},  {kHighAdjust, 1, Mapping::adjust},     {kKnee, 1, Mapping::percent},
+    {kSpeed, 1, Mapping::percent},    {kReleaseMul, 2, Mapping::releaseMul}, {kDrive, 2, Mapping::drive},
+    {kLowAdjust, 1, Mapping::adjust}, {kHighAdjust, 1, Mapping::adjust},     {kKnee, 1, Mapping::percent},
     {kOutput, 1, Mapping::adjust},
 };
 
 double normalised(Mapping mapping, double t)
 {
     switch (mapping) {
-    case Mapping::percent: return t / 100.0;
-    case Mapping::releaseMul: return std::log(4.0 * t) / std::log(16.0);
-    case Mapping::drive: return (t + 24.0) / 48.0;
-    case Mapping::adjust: return (t + 12.0) / 24.0;
+    case Mapping::percent:
+        return t / 100.0;
+    case Mapping::releaseMul:
+        return std::log(4.0 * t) / std::log(16.0);
+    case Mapping::drive:
+        return (t + 24.0) / 48.0;
+    case Mapping::adjust:
+        return (t + 12.0) / 24.0;
     }
     return 0.0;
 }

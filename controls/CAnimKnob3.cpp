@@ -6,7 +6,8 @@ namespace velda::gui {
 
 CAnimKnob3::CAnimKnob3(const CRect& r, CControlListener* l, int32_t t, int32_t images, int32_t width,
                        int32_t imageHeight, CBitmap* bitmap, const CPoint& o)
-    : CAnimKnob(r, l, t, images, CCoord(imageHeight), bitmap, o), columnWidth(width),
+    : CAnimKnob(r, l, t, images, CCoord(imageHeight), bitmap, o),
+      columnWidth(width),
       columnHeight(bitmap ? int32_t(bitmap->getHeight()) : 0),
       imagesPerColumn(imageHeight > 0 ? columnHeight / imageHeight : 0)
 {

@@ -153,10 +153,14 @@ CCounter::Glyphs CCounter::glyphsFor(float v, int32_t m)
         g.fill(kGlyphBlank);
         return g;
     }
-    case kModeDecibel: return decibelGlyphs(v);
-    case kModeMilliseconds: return millisecondGlyphs(v);
-    case kModePercent: return percentGlyphs(v);
-    default: return plainGlyphs(v);
+    case kModeDecibel:
+        return decibelGlyphs(v);
+    case kModeMilliseconds:
+        return millisecondGlyphs(v);
+    case kModePercent:
+        return percentGlyphs(v);
+    default:
+        return plainGlyphs(v);
     }
 }
 

@@ -9,7 +9,10 @@ namespace velda::gui {
 
 CMovieLED::CMovieLED(const CRect& r, CControlListener* l, int32_t t, int32_t n, int32_t h, CBitmap* bitmap,
                      const CPoint& o)
-    : CControl(r, l, t, bitmap), offset(o), images(n), imageHeight(h),
+    : CControl(r, l, t, bitmap),
+      offset(o),
+      images(n),
+      imageHeight(h),
       decayStep(n > 1 ? float(1.0 / double(n - 1)) : 1.0f)
 {
     value = 0;
@@ -48,8 +51,7 @@ void CMovieLED::draw(CDrawContext* context)
     oldValue = value;
     if (value > 1.0f) value = 1.0f;
     shownImage = value > 0 ? int32_t(double(float(images - 1) * value) + 0.5) : 0;
-    if (background)
-        background->draw(context, size, CPoint(offset.x, offset.y + shownImage * imageHeight), 1.0f);
+    if (background) background->draw(context, size, CPoint(offset.x, offset.y + shownImage * imageHeight), 1.0f);
     // The held level lives in the old value, so only the flag is cleared.
     CView::setDirty(false);
 }

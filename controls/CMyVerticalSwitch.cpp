@@ -4,8 +4,8 @@
 
 namespace velda::gui {
 
-CMyVerticalSwitch::CMyVerticalSwitch(const CRect& r, CControlListener* l, int32_t t, int32_t images,
-                                     CCoord imageHeight, int32_t p, CBitmap* bitmap, const CPoint& o)
+CMyVerticalSwitch::CMyVerticalSwitch(const CRect& r, CControlListener* l, int32_t t, int32_t images, CCoord imageHeight,
+                                     int32_t p, CBitmap* bitmap, const CPoint& o)
     : CVerticalSwitch(r, l, t, images, imageHeight, p, bitmap, o), positions(p)
 {
 }

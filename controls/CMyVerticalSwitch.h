@@ -8,8 +8,8 @@ namespace velda::gui {
 
 class CMyVerticalSwitch : public CVerticalSwitch {
 public:
-    CMyVerticalSwitch(const CRect& size, CControlListener* listener, int32_t tag, int32_t images,
-                      CCoord imageHeight, int32_t positions, CBitmap* background, const CPoint& offset = CPoint());
+    CMyVerticalSwitch(const CRect& size, CControlListener* listener, int32_t tag, int32_t images, CCoord imageHeight,
+                      int32_t positions, CBitmap* background, const CPoint& offset = CPoint());
     ~CMyVerticalSwitch() override;
 
     void draw(CDrawContext* context) override;

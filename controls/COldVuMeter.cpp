@@ -26,9 +26,18 @@ void release(CBitmap* bitmap)
 COldVuMeter::COldVuMeter(const CRect& r, CControlListener* l, int32_t t, CBitmap* faceBitmap, CBitmap* overlayBitmap,
                          const CPoint& indicatorAt, const CPoint& overlayAt, CBitmap* indicatorBitmap,
                          const CPoint& needlePivot, float inner, float outer, float spare1, float spare2)
-    : CControl(r, l, t, nullptr), face(faceBitmap), overlay(overlayBitmap), overlayPoint(overlayAt),
-      pivot(needlePivot), r1(inner), r2(outer), indicator(indicatorBitmap), indicatorState(kSilence),
-      unused1(spare1), unused2(spare2), indicatorPoint(indicatorAt)
+    : CControl(r, l, t, nullptr),
+      face(faceBitmap),
+      overlay(overlayBitmap),
+      overlayPoint(overlayAt),
+      pivot(needlePivot),
+      r1(inner),
+      r2(outer),
+      indicator(indicatorBitmap),
+      indicatorState(kSilence),
+      unused1(spare1),
+      unused2(spare2),
+      indicatorPoint(indicatorAt)
 {
     keep(face);
     keep(overlay);
@@ -36,8 +45,8 @@ COldVuMeter::COldVuMeter(const CRect& r, CControlListener* l, int32_t t, CBitmap
     const CCoord left = std::trunc(r.left), top = std::trunc(r.top);
     faceRect = CRect(left, top, left + (face ? face->getWidth() : 0), top + (face ? face->getHeight() : 0));
     const CCoord ix = std::trunc(indicatorAt.x), iy = std::trunc(indicatorAt.y);
-    indicatorRect = CRect(ix, iy, ix + (indicator ? indicator->getWidth() : 0),
-                          iy + (indicator ? indicator->getHeight() / 3 : 0));
+    indicatorRect =
+        CRect(ix, iy, ix + (indicator ? indicator->getWidth() : 0), iy + (indicator ? indicator->getHeight() / 3 : 0));
     setValue(kSilence);
 }
 
@@ -55,8 +64,8 @@ bool COldVuMeter::isTypeOf(const char* name) const
 
 CView* COldVuMeter::newCopy() const
 {
-    auto* copy = new COldVuMeter(size, listener, tag, face, overlay, indicatorPoint, overlayPoint, indicator, pivot,
-                                 r1, r2, unused1, unused2);
+    auto* copy = new COldVuMeter(size, listener, tag, face, overlay, indicatorPoint, overlayPoint, indicator, pivot, r1,
+                                 r2, unused1, unused2);
     copyControlState(*this, *copy);
     copy->indicatorState = indicatorState;
     return copy;

@@ -6,8 +6,7 @@
 
 namespace velda::gui {
 
-CViewContainerSwitch::CViewContainerSwitch(const CRect& r, CControlListener* l, int32_t t)
-    : CControl(r, l, t, nullptr)
+CViewContainerSwitch::CViewContainerSwitch(const CRect& r, CControlListener* l, int32_t t) : CControl(r, l, t, nullptr)
 {
 }
 

@@ -17,11 +17,11 @@ public:
     CMouseEventResult onMouseMoved(CKnob& knob, CPoint& where, const CButtonState& buttons);
     bool onWheel(CKnob& knob, const CPoint& where, float distance, const CButtonState& buttons);
 
-    float entryValue = 0;         // value at the start of the drag, corrected on a change of speed
-    int32_t dragButtons = 0;      // buttons and modifiers last seen by the drag
-    int32_t dragMode = 0;         // kLinearMode or 0 (circular)
-    CPoint firstPoint;            // where a linear drag started
-    float dragRange = 0;          // pixels for the whole range
+    float entryValue = 0;     // value at the start of the drag, corrected on a change of speed
+    int32_t dragButtons = 0;  // buttons and modifiers last seen by the drag
+    int32_t dragMode = 0;     // kLinearMode or 0 (circular)
+    CPoint firstPoint;        // where a linear drag started
+    float dragRange = 0;      // pixels for the whole range
     bool linearDrag = false;
     float lastCircularValue = 0;  // last value a circular drag accepted
     float coef = 0;               // value change per pixel

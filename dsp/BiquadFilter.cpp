@@ -7,10 +7,7 @@ namespace velda {
 namespace {
 
 // Widens the bandwidth term as the corner approaches the Nyquist frequency.
-double cornerCorrection(double f, double rate, double n, double h)
-{
-    return 1.0 - math::pow(f / (h * rate), n);
-}
+double cornerCorrection(double f, double rate, double n, double h) { return 1.0 - math::pow(f / (h * rate), n); }
 
 }  // namespace
 
@@ -54,8 +51,7 @@ void BiquadFilter::setGain(double g)
 
 void BiquadFilter::recompute()
 {
-    if (frequency > 0.499 * rate)
-        frequency = 0.499 * rate;
+    if (frequency > 0.499 * rate) frequency = 0.499 * rate;
     a0 = a1 = a2 = b0 = b1 = b2 = 1.0;
     const double f = frequency;
     const double w = 2.0 * math::kPi * f / rate;
@@ -153,8 +149,7 @@ void BiquadFilter::recompute()
     case kDecayMean: {
         const double p = math::pow(0.005, f / rate);
         a0 = p;
-        if (type == kDecayMean)
-            a1 = (p + 1.0) / 2.0;
+        if (type == kDecayMean) a1 = (p + 1.0) / 2.0;
         return;
     }
     default:
@@ -177,8 +172,7 @@ void BiquadFilter::processPair(BiquadFilter& a, BiquadFilter& b, const double* x
         return;
     }
     Bank<Lanes<2>> pair(a, b);
-    for (int i = 0; i < n; ++i)
-        pair.step(x[i]).scatter(ya + i, yb + i);
+    for (int i = 0; i < n; ++i) pair.step(x[i]).scatter(ya + i, yb + i);
     pair.store(a, b);
 }
 

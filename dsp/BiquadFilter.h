@@ -36,8 +36,7 @@ public:
 
     double process(double x)
     {
-        if (type == kThrough)
-            return x;
+        if (type == kThrough) return x;
         return step(x, b0, b1, b2, a1, a2, x1, x2, y1, y2, offset);
     }
 
@@ -67,9 +66,16 @@ public:
 
         template <typename... F>
         VELDA_FORMULA explicit Bank(const F&... f)
-            : b0(T::set(f.b0...)), b1(T::set(f.b1...)), b2(T::set(f.b2...)), a1(T::set(f.a1...)),
-              a2(T::set(f.a2...)), x1(T::set(f.x1...)), x2(T::set(f.x2...)), y1(T::set(f.y1...)),
-              y2(T::set(f.y2...)), offset(T::set(f.offset...))
+            : b0(T::set(f.b0...)),
+              b1(T::set(f.b1...)),
+              b2(T::set(f.b2...)),
+              a1(T::set(f.a1...)),
+              a2(T::set(f.a2...)),
+              x1(T::set(f.x1...)),
+              x2(T::set(f.x2...)),
+              y1(T::set(f.y1...)),
+              y2(T::set(f.y2...)),
+              offset(T::set(f.offset...))
         {
         }
         VELDA_FORMULA T step(T x) { return BiquadFilter::step(x, b0, b1, b2, a1, a2, x1, x2, y1, y2, offset); }

@@ -18,9 +18,15 @@ void bandGainsInPlace(const TransferCurve& t, double drive, double sat, double s
                       int n)
 {
     switch (vectorWidth()) {
-    case VectorWidth::k512: lanes512::bandGains(t, drive, sat, satInv, ceilingDrive, e, n); break;
-    case VectorWidth::k256: lanes256::bandGains(t, drive, sat, satInv, ceilingDrive, e, n); break;
-    default: lanes128::bandGains(t, drive, sat, satInv, ceilingDrive, e, n); break;
+    case VectorWidth::k512:
+        lanes512::bandGains(t, drive, sat, satInv, ceilingDrive, e, n);
+        break;
+    case VectorWidth::k256:
+        lanes256::bandGains(t, drive, sat, satInv, ceilingDrive, e, n);
+        break;
+    default:
+        lanes128::bandGains(t, drive, sat, satInv, ceilingDrive, e, n);
+        break;
     }
 }
 
@@ -44,9 +50,15 @@ void applySingleBandGains(double* y, const double* g, int n, bool clip)
 void applyLimiterGains(const double* level, int n, double* y, double* gMin)
 {
     switch (vectorWidth()) {
-    case VectorWidth::k512: lanes512::limiterGains(level, n, y, gMin); break;
-    case VectorWidth::k256: lanes256::limiterGains(level, n, y, gMin); break;
-    default: lanes128::limiterGains(level, n, y, gMin); break;
+    case VectorWidth::k512:
+        lanes512::limiterGains(level, n, y, gMin);
+        break;
+    case VectorWidth::k256:
+        lanes256::limiterGains(level, n, y, gMin);
+        break;
+    default:
+        lanes128::limiterGains(level, n, y, gMin);
+        break;
     }
 }
 

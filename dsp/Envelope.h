@@ -29,7 +29,8 @@ struct Envelope {
     BiquadFilter slow;
 
     Envelope(double fastHz, double slowHz)
-        : fast(44100.0, BiquadFilter::kLowPass, fastHz, 0.5, 0.0), slow(44100.0, BiquadFilter::kLowPass, slowHz, 0.5, 0.0)
+        : fast(44100.0, BiquadFilter::kLowPass, fastHz, 0.5, 0.0),
+          slow(44100.0, BiquadFilter::kLowPass, slowHz, 0.5, 0.0)
     {
     }
 
@@ -56,8 +57,7 @@ struct Envelope {
         const T diff = x - level;
         const T up = level + diff * attack;
         if constexpr (std::is_same_v<T, double>)  // one level: the release arithmetic only when falling
-            if (x > level)
-                return Floored ? maximum(kEnvelopeFloor, up) : up;
+            if (x > level) return Floored ? maximum(kEnvelopeFloor, up) : up;
         T fall = diff * release;
         if constexpr (Auto) {
             const T r = f * T(s.c) / (sl + T(0.000001));
@@ -84,8 +84,7 @@ struct Envelope {
     void updateBlock(const double* p, double* out, int n, double ca, double cr, bool autoOn, const ReleaseShape& s)
     {
         if (!pairable()) {
-            for (int i = 0; i < n; ++i)
-                out[i] = update<Floored>(p[i], ca, cr, autoOn, s);
+            for (int i = 0; i < n; ++i) out[i] = update<Floored>(p[i], ca, cr, autoOn, s);
         } else if (autoOn) {
             run<Floored, true>(p, out, n, ca, cr, s);
         } else {
@@ -164,16 +163,18 @@ struct Envelope {
         T level, attack, release;
         Shape shape;
 
-        VELDA_FORMULA LaneStepper(const Lane* l, double ca)
-            : LaneStepper(l, ca, std::make_index_sequence<T::kCount>())
+        VELDA_FORMULA LaneStepper(const Lane* l, double ca) : LaneStepper(l, ca, std::make_index_sequence<T::kCount>())
         {
         }
         template <size_t... I>
         VELDA_FORMULA LaneStepper(const Lane* l, double ca, std::index_sequence<I...>)
-            : lanes(l), fast(l[I].env->fast...), slow(l[I].env->slow...), level(T::set(l[I].env->e...)),
-              attack(ca), release(T::set(l[I].release...)),
-              shape{T::set(l[I].shape.c...), T::set(l[I].shape.k...), T::set(l[I].shape.o...),
-                    T::set(l[I].shape.m...)}
+            : lanes(l),
+              fast(l[I].env->fast...),
+              slow(l[I].env->slow...),
+              level(T::set(l[I].env->e...)),
+              attack(ca),
+              release(T::set(l[I].release...)),
+              shape{T::set(l[I].shape.c...), T::set(l[I].shape.k...), T::set(l[I].shape.o...), T::set(l[I].shape.m...)}
         {
         }
         VELDA_FORMULA T step(T x)
@@ -207,8 +208,7 @@ struct Envelope {
     template <typename... S>
     VELDA_FORMULA static void runSteppers(int n, S&... steppers)
     {
-        for (int i = 0; i < n; ++i)
-            (steppers.stepAt(i), ...);
+        for (int i = 0; i < n; ++i) (steppers.stepAt(i), ...);
         (steppers.store(), ...);
     }
 
@@ -230,8 +230,7 @@ struct Envelope {
     static void updatePairs(const PairJob (&jobs)[P], int n, double ca, bool autoOn)
     {
         bool pairable = true;
-        for (const PairJob& j : jobs)
-            pairable = pairable && j.a->pairable() && j.b->pairable();
+        for (const PairJob& j : jobs) pairable = pairable && j.a->pairable() && j.b->pairable();
         if (!pairable) {
             for (const PairJob& j : jobs) {
                 if (j.a == j.b)
@@ -263,8 +262,8 @@ private:
     }
 
     template <bool Floored, bool Auto>
-    static void runPair(Envelope& a, Envelope& b, const double* pa, const double* pb, double* outA, double* outB,
-                        int n, double ca, double crA, double crB, const ReleaseShape& sa, const ReleaseShape& sb)
+    static void runPair(Envelope& a, Envelope& b, const double* pa, const double* pb, double* outA, double* outB, int n,
+                        double ca, double crA, double crB, const ReleaseShape& sa, const ReleaseShape& sb)
     {
         const Lane lanes[2] = {{&a, pa, outA, crA, sa}, {&b, pb, outB, crB, sb}};
         LaneStepper<Lanes<2>, Floored, Auto> st(lanes, ca);
@@ -275,8 +274,7 @@ private:
     void run(const double* p, double* out, int n, double ca, double cr, const ReleaseShape& s)
     {
         Stepper<Floored, Auto> st(*this, ca, cr, s);
-        for (int i = 0; i < n; ++i)
-            out[i] = st.step(p[i]);
+        for (int i = 0; i < n; ++i) out[i] = st.step(p[i]);
         st.store(*this);
     }
 };

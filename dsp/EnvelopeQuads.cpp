@@ -9,11 +9,9 @@ namespace {
 
 [[maybe_unused]] bool quadsUsable(const Envelope::PairJob* jobs, int count)
 {
-    if (vectorWidth() < VectorWidth::k256)
-        return false;
+    if (vectorWidth() < VectorWidth::k256) return false;
     for (int j = 0; j < count; ++j)
-        if (!jobs[j].a->pairable() || !jobs[j].b->pairable())
-            return false;
+        if (!jobs[j].a->pairable() || !jobs[j].b->pairable()) return false;
     return true;
 }
 
@@ -99,8 +97,7 @@ void runOctetsOf(const Envelope::PairJob (&jobs)[3], int n, double ca, bool auto
 bool updatePairsInQuads(const Envelope::PairJob (&jobs)[2], int n, double ca, bool autoOn)
 {
 #if VELDA_LANES_X86
-    if (!quadsUsable(jobs, 2))
-        return false;
+    if (!quadsUsable(jobs, 2)) return false;
     runQuadsOf<true, 2>(jobs, n, ca, autoOn);
     return true;
 #else
@@ -111,8 +108,7 @@ bool updatePairsInQuads(const Envelope::PairJob (&jobs)[2], int n, double ca, bo
 bool updatePairsInQuads(const Envelope::PairJob (&jobs)[3], int n, double ca, bool autoOn)
 {
 #if VELDA_LANES_X86
-    if (!quadsUsable(jobs, 3))
-        return false;
+    if (!quadsUsable(jobs, 3)) return false;
     if (vectorWidth() == VectorWidth::k512)
         runOctetsOf<true>(jobs, n, ca, autoOn);
     else

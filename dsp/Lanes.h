@@ -118,8 +118,7 @@ struct Lanes {
     VELDA_FORMULA Lanes(double x)  // every lane x
     {
         Vector r = {};  // a local: set lane by lane, the compiler sees one broadcast
-        for (int i = 0; i < N; ++i)
-            r[i] = x;
+        for (int i = 0; i < N; ++i) r[i] = x;
         v = r;
     }
     VELDA_FORMULA static Lanes of(Vector x)
@@ -171,13 +170,11 @@ struct Lanes {
     VELDA_FORMULA friend bool anyNaN(Lanes x)
     {
 #if VELDA_LANES_X86
-        if constexpr (N == 2)
-            return _mm_movemask_pd(_mm_cmpunord_pd(x.v, x.v)) != 0;
+        if constexpr (N == 2) return _mm_movemask_pd(_mm_cmpunord_pd(x.v, x.v)) != 0;
 #endif
         const Mask unordered = x.v != x.v;
         long long any = 0;
-        for (int i = 0; i < N; ++i)
-            any |= unordered[i];
+        for (int i = 0; i < N; ++i) any |= unordered[i];
         return any != 0;
     }
 

@@ -40,14 +40,11 @@ void sumAll(const double* taps, const double* const* x, int n, double* const* ou
 {
     int i = 0;
     const VectorWidth width = vectorWidth();
-    if (width == VectorWidth::k512)
-        i = lanes512::sums<TailFirst, C>(taps, x, i, n, out);
-    if (width >= VectorWidth::k256)
-        i = lanes256::sums<TailFirst, C>(taps, x, i, n, out);
+    if (width == VectorWidth::k512) i = lanes512::sums<TailFirst, C>(taps, x, i, n, out);
+    if (width >= VectorWidth::k256) i = lanes256::sums<TailFirst, C>(taps, x, i, n, out);
     i = lanes128::sums<TailFirst, C>(taps, x, i, n, out);
     for (; i < n; ++i)
-        for (int c = 0; c < C; ++c)
-            out[c][i] = sumOneOutput<TailFirst>(taps, x[c], i);
+        for (int c = 0; c < C; ++c) out[c][i] = sumOneOutput<TailFirst>(taps, x[c], i);
 }
 
 }  // namespace
@@ -57,14 +54,11 @@ Oversampler2x::Oversampler2x()
     const double pi = math::kPi;
     for (int i = 0; i < 128; ++i) {
         double s = 0.5;
-        if (i > 0)
-            s = math::sin(i * pi / 2.0) / (256.0 * math::sin(i * pi / 255.0));
+        if (i > 0) s = math::sin(i * pi / 2.0) / (256.0 * math::sin(i * pi / 255.0));
         double hu = 2.0 * s * (0.42 + 0.5 * math::cos(2.0 * pi * i / 255.0) + 0.08 * math::cos(4.0 * pi * i / 255.0));
         double hd = s * (0.5 + 0.5 * math::cos(2.0 * pi * i / 255.0));
-        if (std::fabs(hu) < 1e-16)
-            hu = 0.0;
-        if (std::fabs(hd) < 1e-16)
-            hd = 0.0;
+        if (std::fabs(hu) < 1e-16) hu = 0.0;
+        if (std::fabs(hd) < 1e-16) hd = 0.0;
         up[i] = hu;
         down[i] = hd;
     }
@@ -79,12 +73,9 @@ Oversampler2x::Oversampler2x()
 
 void Oversampler2x::reset()
 {
-    for (double& v : inputs)
-        v = 0.0;
-    for (double& v : stream)
-        v = 0.0;
-    for (double& v : evens)
-        v = 0.0;
+    for (double& v : inputs) v = 0.0;
+    for (double& v : stream) v = 0.0;
+    for (double& v : evens) v = 0.0;
     inputStart = 0;
     streamStart = 0;
 }
@@ -146,8 +137,7 @@ void Oversampler2x::downsampleChunk(Oversampler2x* const* os, double* const* in,
         Oversampler2x& o = *os[c];
         double* window = o.streamWindow(2 * m);
         std::memcpy(window + kStreamHistory, in[c], 2 * m * sizeof(double));
-        for (int k = 0; k < kStreamHistory / 2 + m; ++k)
-            o.evens[k] = window[2 * k];
+        for (int k = 0; k < kStreamHistory / 2 + m; ++k) o.evens[k] = window[2 * k];
         x[c] = o.evens;
     }
     if (channels == 2)
@@ -157,8 +147,7 @@ void Oversampler2x::downsampleChunk(Oversampler2x* const* os, double* const* in,
     for (int c = 0; c < channels; ++c) {
         Oversampler2x& o = *os[c];
         const double* window = o.stream + o.streamStart;
-        for (int i = 0; i < m; ++i)
-            outs[c][i] = sums[c][i] + window[127 + 2 * i] * o.down[0];
+        for (int i = 0; i < m; ++i) outs[c][i] = sums[c][i] + window[127 + 2 * i] * o.down[0];
         o.streamStart += 2 * m;
     }
 }

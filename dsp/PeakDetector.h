@@ -28,8 +28,7 @@ public:
 
     void clear()
     {
-        for (double& x : ring)
-            x = 0.0;
+        for (double& x : ring) x = 0.0;
         active = false;
         stepMask = -1;
         plainSteps = 0;
@@ -38,8 +37,7 @@ public:
     // Same contract as peakMaximum(ring, w, q, mask, v, d).
     [[gnu::always_inline]] double next(int w, int q, int mask, double v, double d)
     {
-        if (!(w == nextW && q == nextQ && mask == stepMask) || v != v)
-            return resyncAndNext(w, q, mask, v, d);
+        if (!(w == nextW && q == nextQ && mask == stepMask) || v != v) return resyncAndNext(w, q, mask, v, d);
         return step(v, d);
     }
 
@@ -95,8 +93,7 @@ private:
     // open). The steps count on room up to the end of the open segment.
     void makeRoom(int n)
     {
-        if (pos + (uint32_t)n <= historyLimit)
-            return;
+        if (pos + (uint32_t)n <= historyLimit) return;
         const uint32_t keep = 2 * (uint32_t)segment;
         std::memmove(history, history + pos - keep, keep * sizeof(double));
         pos = keep;
@@ -146,13 +143,10 @@ private:
     // start each segment).
     void refreshSegment()
     {
-        if (!stale)
-            return;
-        if (crossed)
-            fillSuffix(pos - (uint32_t)offset);
+        if (!stale) return;
+        if (crossed) fillSuffix(pos - (uint32_t)offset);
         double pre = 0.0;
-        for (int j = offset; j > 0; --j)
-            pre = larger(pre, history[pos - (uint32_t)j]);
+        for (int j = offset; j > 0; --j) pre = larger(pre, history[pos - (uint32_t)j]);
         prefix = pre;
         stale = false;
         crossed = false;
@@ -170,8 +164,7 @@ private:
             prefix = 0.0;
             makeRoom(segment);
         }
-        if (steps < (uint32_t)N)
-            ++steps;
+        if (steps < (uint32_t)N) ++steps;
         nextW = (nextW + 1) & activeMask;
         nextQ = (nextQ + 1) & activeMask;
         return top + kDetectorFloor + d;
@@ -195,16 +188,14 @@ private:
             makeRoom(segment);
             return step(v, d);
         }
-        if (v != v || !rebuild(w, q, mask))
-            return plain(w, q, mask, v, d);
+        if (v != v || !rebuild(w, q, mask)) return plain(w, q, mask, v, d);
         return step(v, d);
     }
 
     double plain(int w, int q, int mask, double v, double d)
     {
         writeBack();
-        if (plainSteps > 0)
-            --plainSteps;
+        if (plainSteps > 0) --plainSteps;
         return peakMaximum(ring, w, q, mask, v, d);
     }
 
@@ -212,12 +203,10 @@ private:
     // since the rebuild, the window's suffix maxima from the last window values.
     void writeBack()
     {
-        if (!active)
-            return;
+        if (!active) return;
         const uint32_t size = (uint32_t)activeMask + 1;
         const uint32_t passed = steps < size ? steps : size;
-        for (uint32_t j = 0; j < passed; ++j)
-            ring[(startQ + (int)j) & activeMask] = 0.0;
+        for (uint32_t j = 0; j < passed; ++j) ring[(startQ + (int)j) & activeMask] = 0.0;
         const int window = segment - 1;
         double s = 0.0;
         for (int j = window - 1; j >= 0; --j) {
@@ -234,8 +223,7 @@ private:
     {
         writeBack();
         const int length = (w - q) & mask;
-        if (length == 0 || mask >= N || plainSteps > 0)
-            return false;
+        if (length == 0 || mask >= N || plainSteps > 0) return false;
         int lastRise = -1;
         for (int k = 0; k < length; ++k) {
             const double x = ring[(q + k) & mask];
@@ -251,10 +239,8 @@ private:
         segment = length + 1;
         historyLimit = 3 * (uint32_t)segment + kSlack;
         pos = 0;
-        for (int j = 0; j < length; ++j)
-            history[pos++] = ring[(q + j) & mask];
-        for (int j = 1; j < segment; ++j)
-            suffix[j] = ring[(q + j - 1) & mask];
+        for (int j = 0; j < length; ++j) history[pos++] = ring[(q + j) & mask];
+        for (int j = 1; j < segment; ++j) suffix[j] = ring[(q + j - 1) & mask];
         suffix[segment] = 0.0;
         offset = 0;
         prefix = 0.0;

@@ -13,12 +13,10 @@ inline double peakMaximum(double* ring, int w, int q, int mask, double v, double
     int i = w;
     for (;;) {
         i = (i - 1) & mask;
-        if (ring[i] >= v || i == q)
-            break;
+        if (ring[i] >= v || i == q) break;
         ring[i] = v;
     }
-    if (ring[q] < v)
-        ring[q] = v;
+    if (ring[q] < v) ring[q] = v;
     const double p = ring[q] + kDetectorFloor + d;
     ring[q] = 0.0;
     return p;

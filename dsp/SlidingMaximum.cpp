@@ -25,19 +25,28 @@ VectorWidth upTo(VectorWidth widest) { return vectorWidth() < widest ? vectorWid
 int copyUntilNaN(const double* v, double* out, int n, VectorWidth widest)
 {
     switch (upTo(widest)) {
-    case VectorWidth::k512: return lanes512::copyChecked(v, out, n);
-    case VectorWidth::k256: return lanes256::copyChecked(v, out, n);
-    default: return lanes128::copyChecked(v, out, n);
+    case VectorWidth::k512:
+        return lanes512::copyChecked(v, out, n);
+    case VectorWidth::k256:
+        return lanes256::copyChecked(v, out, n);
+    default:
+        return lanes128::copyChecked(v, out, n);
     }
 }
 
-void slidingMaximum(const double* in, double* scratch, int count, int window, double floor, const double* d,
-                    double* p, VectorWidth widest)
+void slidingMaximum(const double* in, double* scratch, int count, int window, double floor, const double* d, double* p,
+                    VectorWidth widest)
 {
     switch (upTo(widest)) {
-    case VectorWidth::k512: lanes512::maxima(in, scratch, count, window, floor, d, p); break;
-    case VectorWidth::k256: lanes256::maxima(in, scratch, count, window, floor, d, p); break;
-    default: lanes128::maxima(in, scratch, count, window, floor, d, p); break;
+    case VectorWidth::k512:
+        lanes512::maxima(in, scratch, count, window, floor, d, p);
+        break;
+    case VectorWidth::k256:
+        lanes256::maxima(in, scratch, count, window, floor, d, p);
+        break;
+    default:
+        lanes128::maxima(in, scratch, count, window, floor, d, p);
+        break;
     }
 }
 

@@ -16,7 +16,7 @@ int copyUntilNaN(const double* v, double* out, int n, VectorWidth widest);
 
 // in holds count + window - 1 values; p[i] = (the largest of in[i] .. in[i + window - 1] +
 // floor) + d[i] for i < count. scratch has room for count + window - 2 values.
-void slidingMaximum(const double* in, double* scratch, int count, int window, double floor, const double* d,
-                    double* p, VectorWidth widest);
+void slidingMaximum(const double* in, double* scratch, int count, int window, double floor, const double* d, double* p,
+                    VectorWidth widest);
 
 }  // namespace velda

@@ -23,13 +23,29 @@ struct StereoFrontEndLanes {
     P b0, b1, b2, a1, a2, lb0, lb1, la1, la2, hb0, hb1, ha1, ha2;
     P x1, x2, h1, h2, lw1, lw2, hw1, hw2;
 
-    StereoFrontEndLanes(const DcBlockerCoefs& dcc, const SplitCoefs& lowc, const SplitCoefs& highc,
-                        const DcBlocker& dl, const DcBlocker& dr, const SplitFilter& lowL, const SplitFilter& lowR,
-                        const SplitFilter& highL, const SplitFilter& highR)
-        : b0(dcc.b0), b1(dcc.b1), b2(dcc.b2), a1(dcc.a1), a2(dcc.a2), lb0(lowc.b0), lb1(lowc.b1), la1(lowc.a1),
-          la2(lowc.a2), hb0(highc.b0), hb1(highc.b1), ha1(highc.a1), ha2(highc.a2), x1(P::set(dl.x1, dr.x1)),
-          x2(P::set(dl.x2, dr.x2)), h1(P::set(dl.h1, dr.h1)), h2(P::set(dl.h2, dr.h2)),
-          lw1(P::set(lowL.w1, lowR.w1)), lw2(P::set(lowL.w2, lowR.w2)), hw1(P::set(highL.w1, highR.w1)),
+    StereoFrontEndLanes(const DcBlockerCoefs& dcc, const SplitCoefs& lowc, const SplitCoefs& highc, const DcBlocker& dl,
+                        const DcBlocker& dr, const SplitFilter& lowL, const SplitFilter& lowR, const SplitFilter& highL,
+                        const SplitFilter& highR)
+        : b0(dcc.b0),
+          b1(dcc.b1),
+          b2(dcc.b2),
+          a1(dcc.a1),
+          a2(dcc.a2),
+          lb0(lowc.b0),
+          lb1(lowc.b1),
+          la1(lowc.a1),
+          la2(lowc.a2),
+          hb0(highc.b0),
+          hb1(highc.b1),
+          ha1(highc.a1),
+          ha2(highc.a2),
+          x1(P::set(dl.x1, dr.x1)),
+          x2(P::set(dl.x2, dr.x2)),
+          h1(P::set(dl.h1, dr.h1)),
+          h2(P::set(dl.h2, dr.h2)),
+          lw1(P::set(lowL.w1, lowR.w1)),
+          lw2(P::set(lowL.w2, lowR.w2)),
+          hw1(P::set(highL.w1, highR.w1)),
           hw2(P::set(highL.w2, highR.w2))
     {
     }

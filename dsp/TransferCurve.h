@@ -24,8 +24,7 @@ struct TransferCurve {
     template <typename T>
     VELDA_FORMULA T operator()(T x) const
     {
-        if (mode == 0)
-            return T(1.0 - k) * minimum(x, T(1.0)) + T(k) * parabola(x);
+        if (mode == 0) return T(1.0 - k) * minimum(x, T(1.0)) + T(k) * parabola(x);
         return parabola(T(a) * x / (x + T(a) - T(1.0)));
     }
 };

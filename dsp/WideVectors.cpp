@@ -22,22 +22,18 @@ unsigned savedStateMask()
 VectorWidth widestVectors()
 {
     unsigned a = 0, b = 0, c = 0, d = 0;
-    if (!__get_cpuid(1, &a, &b, &c, &d))
-        return VectorWidth::k128;
+    if (!__get_cpuid(1, &a, &b, &c, &d)) return VectorWidth::k128;
     const bool osSavesState = (c & (1u << 27)) != 0;
     const bool avx = (c & (1u << 28)) != 0;
-    if (!(osSavesState && avx))
-        return VectorWidth::k128;
+    if (!(osSavesState && avx)) return VectorWidth::k128;
     const unsigned saved = savedStateMask();
     if ((saved & 6u) != 6u)  // the system saves both SSE and AVX registers
         return VectorWidth::k128;
-    if (__get_cpuid_max(0, nullptr) < 7)
-        return VectorWidth::k256;
+    if (__get_cpuid_max(0, nullptr) < 7) return VectorWidth::k256;
     __cpuid_count(7, 0, a, b, c, d);
     const bool avx512f = (b & (1u << 16)) != 0;
     // ... and the opmask registers and all 512 bits of the 32 vector registers
-    if (avx512f && (saved & 0xe0u) == 0xe0u)
-        return VectorWidth::k512;
+    if (avx512f && (saved & 0xe0u) == 0xe0u) return VectorWidth::k512;
     return VectorWidth::k256;
 }
 #else

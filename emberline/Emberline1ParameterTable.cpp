@@ -39,10 +39,14 @@ const ParameterRow kEmberline1Rows[kEmberline1ParamCount] = {
     {R::Meters, " Meters ", "", choiceDisplay(DisplayKind::ThreeWay, " Pre ", " GainRed ", " Post "), true,
      P::ThreeSteps},
     {R::MeterType, " MeterType ", "", switchDisplay(" VU ", " PPM "), true, P::Switch},
-    kSpare, kSpare, kSpare, kSpare,  // 23 to 26
+    kSpare,
+    kSpare,
+    kSpare,
+    kSpare,  // 23 to 26
     {R::MeterDelay, "-", " ms ", fixedDisplay("-"), true, P::None},
     {R::FineTune, " FineTune ", " % ", engineeringDisplay(0, 100.0), false, P::FourSteps},
-    kSpare, kSpare,  // 29, 30
+    kSpare,
+    kSpare,  // 29, 30
     {R::InertOversampling, "-", "", fixedDisplay("-"), true, P::Switch},
     {R::Long, " Long ", "", switchDisplay(" Off ", " Long "), false, P::Switch},
     {R::Auto, " Auto ", "", switchDisplay(" Off ", " Auto "), false, P::Switch},
@@ -50,8 +54,17 @@ const ParameterRow kEmberline1Rows[kEmberline1ParamCount] = {
     {R::MeterScale, " MeterScale ", " dB ", choiceDisplay(DisplayKind::MeterScale, "-20..+3", "-40..+6"), true,
      P::Switch},
     {R::ChannelLR, " L R ", "", choiceDisplay(DisplayKind::ChannelLR, " OO-O", " L ", " R "), false, P::None},
-    kSpare, kSpare, kSpare, kSpare, kSpare, kSpare,  // 37 to 42
-    kSpare, kSpare, kSpare, kSpare, kSpare,          // 43 to 47
+    kSpare,
+    kSpare,
+    kSpare,
+    kSpare,
+    kSpare,
+    kSpare,  // 37 to 42
+    kSpare,
+    kSpare,
+    kSpare,
+    kSpare,
+    kSpare,  // 43 to 47
 };
 
 const ProductLayout kEmberline1Product = {

@@ -151,8 +151,8 @@ struct PageBuild {
             addKnob(spec, new CAnimKnob2(r, listener, spec.tag, spec.images, spec.imageHeight, bitmap));
             break;
         case ControlKind::multiColumnKnob:
-            addKnob(spec, new CAnimKnob3(r, listener, spec.tag, spec.images, spec.columnWidth, spec.imageHeight,
-                                         bitmap));
+            addKnob(spec,
+                    new CAnimKnob3(r, listener, spec.tag, spec.images, spec.columnWidth, spec.imageHeight, bitmap));
             break;
         case ControlKind::plainKnob:
             addKnob(spec, new CAnimKnob(r, listener, spec.tag, spec.images, spec.imageHeight, bitmap));
@@ -225,8 +225,7 @@ void buildEditorPages(const layout::EditorLayout& layout, Emberline& effect, CCo
 {
     PageBuild build{layout, effect, listener, controls, {}};
     controls.mainPage = new CViewContainer(rectOf(layout.mainPage), build.bitmaps.get(layout.frameBitmap));
-    controls.settingsPage =
-        new CViewContainer(rectOf(layout.settingsPage), build.bitmaps.get(layout.settingsBitmap));
+    controls.settingsPage = new CViewContainer(rectOf(layout.settingsPage), build.bitmaps.get(layout.settingsBitmap));
     for (const ControlSpec& spec : layout.controls) build.add(spec);
 }
 

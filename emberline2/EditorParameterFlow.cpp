@@ -95,7 +95,8 @@ void EmberlineEditor::setParameter(int index, float value)
     case ParameterRole::MonoStereo:
     case ParameterRole::ChannelLR:
     case ParameterRole::ChannelMode:
-        if (views.channelMode) views.channelMode->setValue(emberline->getParameter(indexOf(ParameterRole::ChannelMode)));
+        if (views.channelMode)
+            views.channelMode->setValue(emberline->getParameter(indexOf(ParameterRole::ChannelMode)));
         break;
     case ParameterRole::KnobMode:
         if (CControl* control = views.control(index)) control->setValue(value);

@@ -48,8 +48,17 @@ const ParameterRow kEmberline2Rows[kEmberline2ParamCount] = {
     {R::Auto, " Auto ", "", switchDisplay(" Off ", " Auto "), false, P::Switch},
     {R::Brickwall, " Brickwall ", "", switchDisplay(" Off ", " BrickWall "), false, P::Switch},
     {R::ChannelLR, " L R ", "", choiceDisplay(DisplayKind::ChannelLR, " OO-O", " L ", " R "), false, P::None},
-    kSpare, kSpare, kSpare, kSpare, kSpare, kSpare,  // 31 to 36
-    kSpare, kSpare, kSpare, kSpare, kSpare,               // 37 to 41
+    kSpare,
+    kSpare,
+    kSpare,
+    kSpare,
+    kSpare,
+    kSpare,  // 31 to 36
+    kSpare,
+    kSpare,
+    kSpare,
+    kSpare,
+    kSpare,  // 37 to 41
 };
 
 const ProductLayout kEmberline2Product = {

@@ -7,11 +7,11 @@ namespace {
 
 // Values shared by every program, by parameter index.
 constexpr std::array<double, kEmberline2ParamCount> kCommon = {
-    1, 0, 1, 0, 0, 0, 0, 0, 0, 0,    // 0 to 9
-    0, 0, 1, 0, 0, 0.5, 0.5, 0.5, 0, 0.5,  // 10 to 19
-    0, 0.5, 0, 0, 1, 0, 0, 0, 0, 1,  // 20 to 29
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0,    // 30 to 39
-    0, 0,                            // 40, 41
+    1, 0,   1, 0, 0, 0,   0,   0,   0, 0,    // 0 to 9
+    0, 0,   1, 0, 0, 0.5, 0.5, 0.5, 0, 0.5,  // 10 to 19
+    0, 0.5, 0, 0, 1, 0,   0,   0,   0, 1,    // 20 to 29
+    0, 0,   0, 0, 0, 0,   0,   0,   0, 0,    // 30 to 39
+    0, 0,                                    // 40, 41
 };
 
 // Mode, Link, Drive, Knee, Speed, Release, HighAdjust, LowAdjust, HighFreq, LowFreq, Ceiling, Output, LowRel, HighRel
@@ -47,7 +47,8 @@ constexpr ProgramSettings kSettings[kEmberline2ProgramCount] = {
     {"Snare Drum Track", {0, 0, 0.675, 0.3, 0, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.4984, 0.5, 0.5}},
     {"Track Tape Slow", {0, 0, 0.5, 0.2, 0.25, 0.5, 0.42, 0.4, 0.8, 0.1, 0.5, 0.4984, 0.5, 0.5}},
     {"Track Tape Normal", {0, 1, 0.5, 0.25, 0.5, 0.5, 0.42, 0.42, 0.9, 0.15, 0.5, 0.4984, 0.5, 0.5}},
-    {"Track Tape Fast", {0, 0, 0.5, 0.25, 0.75, 0.5, 0.45, 0.42, 1, 0.2, 0.5, 0.4984, 0.5, 0.5}},};
+    {"Track Tape Fast", {0, 0, 0.5, 0.25, 0.75, 0.5, 0.45, 0.42, 1, 0.2, 0.5, 0.4984, 0.5, 0.5}},
+};
 
 constexpr auto kRows = buildProgramRows<kEmberline2ParamCount>(kCommon, kVarying, kSettings);
 

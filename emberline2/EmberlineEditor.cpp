@@ -103,10 +103,7 @@ void EmberlineEditor::idle()
 
 bool EmberlineEditor::setKnobMode(int) { return false; }
 
-void EmberlineEditor::applyKnobMode(float value)
-{
-    setLibraryKnobMode(value < 0.5f ? kCircularMode : kLinearMode);
-}
+void EmberlineEditor::applyKnobMode(float value) { setLibraryKnobMode(value < 0.5f ? kCircularMode : kLinearMode); }
 
 void EmberlineEditor::swapPages()
 {

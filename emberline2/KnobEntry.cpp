@@ -13,9 +13,9 @@ using R = ParameterRole;
 // Read-out modes: 1 signed decibels, 2 milliseconds (used for the frequencies), 3 per cent,
 // 4 a plain number.
 constexpr KnobEntry kKnobEntries[] = {
-    {R::Drive, 1, 2},      {R::Knee, 3, 1},       {R::Speed, 3, 1},   {R::Release, 4, 2},
-    {R::HighAdjust, 1, 1}, {R::LowAdjust, 1, 1},  {R::HighFreq, 2, 1}, {R::LowFreq, 2, 1},
-    {R::Mix, 3, 1},        {R::Ceiling, 1, 1},    {R::Output, 1, 1},
+    {R::Drive, 1, 2},      {R::Knee, 3, 1},      {R::Speed, 3, 1},    {R::Release, 4, 2},
+    {R::HighAdjust, 1, 1}, {R::LowAdjust, 1, 1}, {R::HighFreq, 2, 1}, {R::LowFreq, 2, 1},
+    {R::Mix, 3, 1},        {R::Ceiling, 1, 1},   {R::Output, 1, 1},
 };
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }

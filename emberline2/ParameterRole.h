@@ -5,8 +5,8 @@
 namespace velda {
 
 enum class ParameterRole : uint8_t {
-    None,  // no meaning: stores nothing, reads 0
-    Spare, // kept in the programs, drives nothing
+    None,   // no meaning: stores nothing, reads 0
+    Spare,  // kept in the programs, drives nothing
     Process,
     Mode,
     MonoStereo,

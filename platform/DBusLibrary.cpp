@@ -11,8 +11,8 @@ const DBusLibrary* DBusLibrary::get()
         if (!handle) return nullptr;
         static DBusLibrary library;
         bool complete = true;
-#define VELDA_DBUS_RESOLVE(name)                                                      \
-    library.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));        \
+#define VELDA_DBUS_RESOLVE(name)                                              \
+    library.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
     complete = complete && library.name != nullptr;
         VELDA_DBUS_FUNCTIONS(VELDA_DBUS_RESOLVE)
 #undef VELDA_DBUS_RESOLVE

@@ -95,8 +95,8 @@ std::unique_ptr<HostWindow> HostWindow::create(const std::string& title, int32_t
     Display* display = XOpenDisplay(nullptr);
     if (!display) return nullptr;
     const int screen = DefaultScreen(display);
-    Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, unsigned(width), unsigned(height), 0,
-                                        BlackPixel(display, screen), BlackPixel(display, screen));
+    Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, unsigned(width), unsigned(height),
+                                        0, BlackPixel(display, screen), BlackPixel(display, screen));
     XStoreName(display, window, title.c_str());
     XSizeHints hints{};
     hints.flags = PMinSize | PMaxSize;

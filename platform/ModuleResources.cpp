@@ -12,8 +12,8 @@
 #include <strings.h>
 
 // Weak: programs without pictures link and find nothing.
-extern "C" __attribute__((weak)) VELDA_EMBEDDED_RESOURCES_VISIBILITY const velda::platform::EmbeddedResourceTable
-    velda_embedded_resources;
+extern "C" __attribute__((weak))
+VELDA_EMBEDDED_RESOURCES_VISIBILITY const velda::platform::EmbeddedResourceTable velda_embedded_resources;
 #endif
 
 namespace velda::platform {

@@ -25,28 +25,28 @@ struct VeldaOffscreenEvent {
     uint32_t buttons;
     double x;
     double y;
-    float distance;     /* wheel notches, positive away from the user */
-    int32_t character;  /* keys: character, virtual key, modifier bits as for effEditKeyDown */
+    float distance;    /* wheel notches, positive away from the user */
+    int32_t character; /* keys: character, virtual key, modifier bits as for effEditKeyDown */
     uint8_t virt;
     uint8_t modifier;
     uint8_t reserved[2];
 };
 
 struct VeldaOffscreenParent {
-    uint32_t magic;       /* VELDA_OFFSCREEN_MAGIC */
-    uint32_t version;     /* VELDA_OFFSCREEN_VERSION */
-    int32_t width;        /* written by the editor at open */
+    uint32_t magic;   /* VELDA_OFFSCREEN_MAGIC */
+    uint32_t version; /* VELDA_OFFSCREEN_VERSION */
+    int32_t width;    /* written by the editor at open */
     int32_t height;
-    uint8_t* pixels;      /* host buffer */
-    int64_t pixelBytes;   /* its capacity; nothing is copied unless it holds width * height * 4 */
-    uint32_t presents;    /* counts the editor's pixel updates */
-    int32_t isOpen;       /* 1 while an editor uses this parent */
-    uint32_t eventWrite;  /* host: next slot to write; editor: consumes up to here */
+    uint8_t* pixels;     /* host buffer */
+    int64_t pixelBytes;  /* its capacity; nothing is copied unless it holds width * height * 4 */
+    uint32_t presents;   /* counts the editor's pixel updates */
+    int32_t isOpen;      /* 1 while an editor uses this parent */
+    uint32_t eventWrite; /* host: next slot to write; editor: consumes up to here */
     uint32_t eventRead;
     struct VeldaOffscreenEvent events[VELDA_OFFSCREEN_EVENTS];
-    char fileAnswer[1024];  /* the path the next file dialog chooses, cleared when used; when empty the
+    char fileAnswer[1024]; /* the path the next file dialog chooses, cleared when used; when empty the
                                editor draws its own dialog */
-    int32_t fileDialogs;    /* counts the file dialogs started */
+    int32_t fileDialogs;   /* counts the file dialogs started */
     char lastDialogTitle[256];
 };
 
@@ -54,5 +54,5 @@ struct VeldaOffscreenParent {
 namespace velda::platform {
 // The record behind an effEditOpen pointer, or null when the pointer is a real window.
 VeldaOffscreenParent* asOffscreenParent(void* parent);
-}
+}  // namespace velda::platform
 #endif

@@ -43,8 +43,8 @@ void OffscreenWindow::present(const uint8_t* rgba, int32_t stride, const PixelRe
     for (int32_t y = std::max(0, area.top); y < std::min(height, area.bottom); ++y) {
         const int32_t left = std::max(0, area.left), right = std::min(width, area.right);
         if (right > left)
-            std::memcpy(parent->pixels + size_t(y) * rowBytes + size_t(left) * 4, rgba + size_t(y) * stride + size_t(left) * 4,
-                        size_t(right - left) * 4);
+            std::memcpy(parent->pixels + size_t(y) * rowBytes + size_t(left) * 4,
+                        rgba + size_t(y) * stride + size_t(left) * 4, size_t(right - left) * 4);
     }
     ++parent->presents;
 }

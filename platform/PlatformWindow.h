@@ -121,7 +121,10 @@ public:
     // The chosen item, -1 when cancelled, or kMenuDrawnByToolkit.
     virtual int32_t popupMenu(const MenuRequest&) { return kMenuDrawnByToolkit; }
     // A native edit box, or null when the toolkit edits the text itself.
-    virtual std::unique_ptr<NativeTextEdit> openTextEdit(const TextEditRequest&, NativeTextEditListener&) { return nullptr; }
+    virtual std::unique_ptr<NativeTextEdit> openTextEdit(const TextEditRequest&, NativeTextEditListener&)
+    {
+        return nullptr;
+    }
     // The desktop's own file dialog, running beside the editor; null when the desktop has none
     // and the toolkit draws its own.
     virtual std::unique_ptr<FileChoice> startFileChoice(const FileDialogRequest&) { return nullptr; }

@@ -52,7 +52,8 @@ VeldaOffscreenParent* asOffscreenParent(void* parent)
     return record->magic == VELDA_OFFSCREEN_MAGIC && record->version == VELDA_OFFSCREEN_VERSION ? record : nullptr;
 }
 
-std::unique_ptr<PlatformWindow> PlatformWindow::create(void* parent, int32_t width, int32_t height, WindowEvents& events)
+std::unique_ptr<PlatformWindow> PlatformWindow::create(void* parent, int32_t width, int32_t height,
+                                                       WindowEvents& events)
 {
     if (!parent) return std::make_unique<OffscreenWindow>(nullptr, width, height, events);
     if (VeldaOffscreenParent* record = asOffscreenParent(parent))

@@ -190,8 +190,8 @@ std::unique_ptr<FileChoice> PortalFileChoice::start(const std::string& parentWin
     c.send(lib->dbus_message_new_method_call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                                              "Hello"),
            &c.helloSerial);
-    DBusMessage* match =
-        lib->dbus_message_new_method_call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "AddMatch");
+    DBusMessage* match = lib->dbus_message_new_method_call("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                           "org.freedesktop.DBus", "AddMatch");
     if (match) {
         DBusMessageIter it;
         lib->dbus_message_iter_init_append(match, &it);
@@ -226,9 +226,7 @@ std::unique_ptr<FileChoice> PortalFileChoice::start(const std::string& parentWin
 
     auto choice = std::unique_ptr<PortalFileChoice>(new PortalFileChoice(std::move(connection)));
     PortalFileChoice* self = choice.get();
-    if (!lib->dbus_connection_add_filter(self->connection->bus, onMessage,
-                                         self, nullptr))
-        return nullptr;
+    if (!lib->dbus_connection_add_filter(self->connection->bus, onMessage, self, nullptr)) return nullptr;
     self->connection->filterAdded = true;
     return choice;
 }
@@ -238,8 +236,7 @@ PortalFileChoice::PortalFileChoice(std::unique_ptr<Connection> c) : connection(s
 PortalFileChoice::~PortalFileChoice()
 {
     Connection& c = *connection;
-    if (c.filterAdded)
-        c.lib.dbus_connection_remove_filter(c.bus, onMessage, this);
+    if (c.filterAdded) c.lib.dbus_connection_remove_filter(c.bus, onMessage, this);
     // Before the call's answer the request can only be named by the path the portal will give it.
     const std::string& request = c.handle.empty() ? c.expectedHandle : c.handle;
     if (state == State::waiting && !request.empty() && c.lib.dbus_connection_get_is_connected(c.bus)) {
@@ -273,7 +270,8 @@ void PortalFileChoice::received(void* m)
         DBusMessageIter it;
         const char* handle = nullptr;
         c.callAnswered = true;
-        if (lib.dbus_message_iter_init(message, &it) && lib.dbus_message_iter_get_arg_type(&it) == DBUS_TYPE_OBJECT_PATH) {
+        if (lib.dbus_message_iter_init(message, &it) &&
+            lib.dbus_message_iter_get_arg_type(&it) == DBUS_TYPE_OBJECT_PATH) {
             lib.dbus_message_iter_get_basic(&it, &handle);
             c.handle = handle;
         }
@@ -301,7 +299,8 @@ void PortalFileChoice::readResponse(void* m)
     }
     std::string path;
     DBusMessageIter results, entry, value, uris;
-    if (response == 0 && lib.dbus_message_iter_next(&it) && lib.dbus_message_iter_get_arg_type(&it) == DBUS_TYPE_ARRAY) {
+    if (response == 0 && lib.dbus_message_iter_next(&it) &&
+        lib.dbus_message_iter_get_arg_type(&it) == DBUS_TYPE_ARRAY) {
         lib.dbus_message_iter_recurse(&it, &results);
         while (path.empty() && lib.dbus_message_iter_get_arg_type(&results) == DBUS_TYPE_DICT_ENTRY) {
             lib.dbus_message_iter_recurse(&results, &entry);
@@ -337,8 +336,10 @@ FileChoice::State PortalFileChoice::poll()
     while (state == State::waiting && c.lib.dbus_connection_get_dispatch_status(c.bus) == DBUS_DISPATCH_DATA_REMAINS)
         c.lib.dbus_connection_dispatch(c.bus);
     if (state != State::waiting) return state;
-    if (!c.lib.dbus_connection_get_is_connected(c.bus)) state = c.callAnswered ? State::cancelled : State::failed;
-    else if (!c.callAnswered && tickCount() - c.startedAt > kCallTimeoutMs) state = State::failed;
+    if (!c.lib.dbus_connection_get_is_connected(c.bus))
+        state = c.callAnswered ? State::cancelled : State::failed;
+    else if (!c.callAnswered && tickCount() - c.startedAt > kCallTimeoutMs)
+        state = State::failed;
     return state;
 }
 

@@ -75,7 +75,8 @@ bool holds(const std::string& path, const std::vector<std::uint8_t>& bytes)
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat info {};
-    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) == bytes.size();
+    bool same =
+        ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) == bytes.size();
     std::vector<std::uint8_t> file(bytes.size() + 1);
     std::size_t size = 0;
     while (same && size < file.size()) {

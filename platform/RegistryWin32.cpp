@@ -69,7 +69,8 @@ std::optional<RegistryValue> RegistryKey::read(std::string_view valueName, std::
     DWORD type = 0;
     DWORD size = 0;
     // Ask for the size first: a value longer than maxBytes is not read at all.
-    if (::RegQueryValueExW(handle->key, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
+    if (::RegQueryValueExW(handle->key, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+        return std::nullopt;
     if (size > maxBytes) return std::nullopt;
     RegistryValue value;
     value.bytes.resize(size);

@@ -82,8 +82,10 @@ DWORD WINAPI dialogThread(void* parameter)
     auto* job = static_cast<Job*>(parameter);
     const HMODULE module = job->module;
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    if (!job->shared->abandoned.load()) runDialog(*job);
-    else job->shared->state.store(int(FileChoice::State::cancelled));
+    if (!job->shared->abandoned.load())
+        runDialog(*job);
+    else
+        job->shared->state.store(int(FileChoice::State::cancelled));
     if (SUCCEEDED(com)) CoUninitialize();
     delete job;
     FreeLibraryAndExitThread(module, 0);

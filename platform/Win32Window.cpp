@@ -70,21 +70,36 @@ uint32_t heldButtons(WPARAM wParam)
 uint8_t virtualKeyOf(WPARAM key)
 {
     switch (key) {
-    case VK_BACK: return 1;
-    case VK_TAB: return 2;
-    case VK_RETURN: return 4;
-    case VK_ESCAPE: return 6;
-    case VK_END: return 9;
-    case VK_HOME: return 10;
-    case VK_LEFT: return 11;
-    case VK_UP: return 12;
-    case VK_RIGHT: return 13;
-    case VK_DOWN: return 14;
-    case VK_PRIOR: return 15;
-    case VK_NEXT: return 16;
-    case VK_INSERT: return 21;
-    case VK_DELETE: return 22;
-    default: return 0;
+    case VK_BACK:
+        return 1;
+    case VK_TAB:
+        return 2;
+    case VK_RETURN:
+        return 4;
+    case VK_ESCAPE:
+        return 6;
+    case VK_END:
+        return 9;
+    case VK_HOME:
+        return 10;
+    case VK_LEFT:
+        return 11;
+    case VK_UP:
+        return 12;
+    case VK_RIGHT:
+        return 13;
+    case VK_DOWN:
+        return 14;
+    case VK_PRIOR:
+        return 15;
+    case VK_NEXT:
+        return 16;
+    case VK_INSERT:
+        return 21;
+    case VK_DELETE:
+        return 22;
+    default:
+        return 0;
     }
 }
 
@@ -356,13 +371,14 @@ int32_t Win32Window::popupMenu(const MenuRequest& request)
     }
     POINT p{LONG(request.x), LONG(request.y)};
     ClientToScreen(hwnd, &p);
-    const int chosen = int(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, p.x,
-                                          p.y, 0, hwnd, nullptr));
+    const int chosen = int(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, p.x, p.y,
+                                          0, hwnd, nullptr));
     DestroyMenu(menu);
     return chosen > 0 ? chosen - 1 : -1;
 }
 
-std::unique_ptr<NativeTextEdit> Win32Window::openTextEdit(const TextEditRequest& request, NativeTextEditListener& listener)
+std::unique_ptr<NativeTextEdit> Win32Window::openTextEdit(const TextEditRequest& request,
+                                                          NativeTextEditListener& listener)
 {
     DWORD style = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
     style |= request.align == 0 ? ES_LEFT : request.align == 2 ? ES_RIGHT : ES_CENTER;
@@ -378,7 +394,8 @@ std::unique_ptr<NativeTextEdit> Win32Window::openTextEdit(const TextEditRequest&
     auto result = std::make_unique<Win32TextEdit>(edit, font, CreateSolidBrush(back), text, back, *this);
     SendMessageA(edit, WM_SETFONT, WPARAM(font), TRUE);
     SetWindowLongPtrA(edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(result.get()));
-    result->original = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editProc)));
+    result->original =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editProc)));
     editListener = &listener;
     SetFocus(edit);
     SendMessageA(edit, EM_SETSEL, 0, -1);

@@ -20,7 +20,8 @@ public:
     bool mouseState(double& x, double& y, uint32_t& buttons) override;
     void captureMouse(bool state) override;
     int32_t popupMenu(const MenuRequest& request) override;
-    std::unique_ptr<NativeTextEdit> openTextEdit(const TextEditRequest& request, NativeTextEditListener& listener) override;
+    std::unique_ptr<NativeTextEdit> openTextEdit(const TextEditRequest& request,
+                                                 NativeTextEditListener& listener) override;
     // The system's dialogs, on a thread of their own.
     std::unique_ptr<FileChoice> startFileChoice(const FileDialogRequest& request) override;
     void* nativeHandle() const override { return hwnd; }

@@ -54,29 +54,48 @@ uint32_t buttonsOf(unsigned int state)
 
 uint32_t buttonFlag(unsigned int button)
 {
-    return button == Button1 ? uint32_t(kMouseLeft) : button == Button2 ? uint32_t(kMouseMiddle) : button == Button3 ? uint32_t(kMouseRight) : 0u;
+    return button == Button1   ? uint32_t(kMouseLeft)
+           : button == Button2 ? uint32_t(kMouseMiddle)
+           : button == Button3 ? uint32_t(kMouseRight)
+                               : 0u;
 }
 
 // The host's virtual key numbers (VstKeyCode.virt) of the keys that type no character.
 uint8_t virtualKeyOf(KeySym sym)
 {
     switch (sym) {
-    case XK_BackSpace: return 1;
-    case XK_Tab: return 2;
-    case XK_Return: return 4;
-    case XK_Escape: return 6;
-    case XK_End: return 9;
-    case XK_Home: return 10;
-    case XK_Left: return 11;
-    case XK_Up: return 12;
-    case XK_Right: return 13;
-    case XK_Down: return 14;
-    case XK_Page_Up: return 15;
-    case XK_Page_Down: return 16;
-    case XK_KP_Enter: return 19;
-    case XK_Insert: return 21;
-    case XK_Delete: return 22;
-    default: return 0;
+    case XK_BackSpace:
+        return 1;
+    case XK_Tab:
+        return 2;
+    case XK_Return:
+        return 4;
+    case XK_Escape:
+        return 6;
+    case XK_End:
+        return 9;
+    case XK_Home:
+        return 10;
+    case XK_Left:
+        return 11;
+    case XK_Up:
+        return 12;
+    case XK_Right:
+        return 13;
+    case XK_Down:
+        return 14;
+    case XK_Page_Up:
+        return 15;
+    case XK_Page_Down:
+        return 16;
+    case XK_KP_Enter:
+        return 19;
+    case XK_Insert:
+        return 21;
+    case XK_Delete:
+        return 22;
+    default:
+        return 0;
     }
 }
 
@@ -218,9 +237,9 @@ void X11Window::present(const uint8_t* rgba, int32_t stride, const PixelRect& ar
         for (int32_t x = left; x < right; ++x, src += 4)
             *dst++ = (uint32_t(src[0]) << rs) | (uint32_t(src[1]) << gs) | (uint32_t(src[2]) << bs);
     }
-    XImage* image = XCreateImage(connection->display, v, unsigned(connection->depth), ZPixmap, 0,
-                                 reinterpret_cast<char*>(converted.data()), unsigned(width), unsigned(height), 32,
-                                 width * 4);
+    XImage* image =
+        XCreateImage(connection->display, v, unsigned(connection->depth), ZPixmap, 0,
+                     reinterpret_cast<char*>(converted.data()), unsigned(width), unsigned(height), 32, width * 4);
     if (!image) return;
     XPutImage(connection->display, connection->window, connection->gc, image, left, top, left, top,
               unsigned(right - left), unsigned(bottom - top));
@@ -293,7 +312,8 @@ void X11Window::handleEvent(void* raw)
         key.character = printableCharacter(sym, text, length);
         if (!key.character) key.virt = virtualKeyOf(sym);
         const unsigned state = event.xkey.state;
-        key.modifier = uint8_t(((state & ShiftMask) ? 1 : 0) | ((state & Mod1Mask) ? 2 : 0) | ((state & ControlMask) ? 8 : 0));
+        key.modifier =
+            uint8_t(((state & ShiftMask) ? 1 : 0) | ((state & Mod1Mask) ? 2 : 0) | ((state & ControlMask) ? 8 : 0));
         if (key.virt || key.character) {
             if (event.type == KeyPress)
                 events.platformKeyDown(key);
@@ -312,7 +332,8 @@ bool X11Window::mouseState(double& x, double& y, uint32_t& buttons)
     Window root = 0, child = 0;
     int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
     unsigned int mask = 0;
-    if (!XQueryPointer(connection->display, connection->window, &root, &child, &rootX, &rootY, &windowX, &windowY, &mask))
+    if (!XQueryPointer(connection->display, connection->window, &root, &child, &rootX, &rootY, &windowX, &windowY,
+                       &mask))
         return false;
     x = windowX;
     y = windowY;

@@ -11,7 +11,8 @@ namespace velda::platform {
 
 class X11Window : public PlatformWindow {
 public:
-    static std::unique_ptr<PlatformWindow> create(uintptr_t parent, int32_t width, int32_t height, WindowEvents& events);
+    static std::unique_ptr<PlatformWindow> create(uintptr_t parent, int32_t width, int32_t height,
+                                                  WindowEvents& events);
     ~X11Window() override;
 
     void present(const uint8_t* rgba, int32_t stride, const PixelRect& area) override;

@@ -9,10 +9,7 @@ CPSRockerSwitch::CPSRockerSwitch(const CRect& r, CControlListener* l, int32_t t,
 {
 }
 
-int32_t CPSRockerSwitch::sideOf(const CPoint& where) const
-{
-    return where.x < size.left + size.width() * 0.5 ? -1 : 1;
-}
+int32_t CPSRockerSwitch::sideOf(const CPoint& where) const { return where.x < size.left + size.width() * 0.5 ? -1 : 1; }
 
 int32_t CPSRockerSwitch::imageIndex() const
 {

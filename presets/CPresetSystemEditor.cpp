@@ -132,8 +132,7 @@ void CPresetSystemEditor::buildPanel()
         CRect rect(r.left, r.top, r.right, r.bottom);
         const int32_t tag = base + spec.tagOffset;
         CBitmap* bitmap = spec.bitmap ? new CBitmap(spec.bitmap) : nullptr;
-        const CCoord imageHeight =
-            bitmap && bitmap->isLoaded() ? bitmap->getHeight() / spec.images : rect.height();
+        const CCoord imageHeight = bitmap && bitmap->isLoaded() ? bitmap->getHeight() / spec.images : rect.height();
         CControl* control = nullptr;
         switch (spec.kind) {
         case layout::PanelControlKind::nameField: {
@@ -166,8 +165,8 @@ void CPresetSystemEditor::buildPanel()
             break;
         case layout::PanelControlKind::saveLoadButton: {
             auto* button = new CSaveLoadButton(rect, this, tag, imageHeight, bitmap);
-            CSaveLoadButton** slot = spec.tagOffset == kLoadBankTag   ? &loadBankButton
-                                     : spec.tagOffset == kSaveBankTag ? &saveBankButton
+            CSaveLoadButton** slot = spec.tagOffset == kLoadBankTag     ? &loadBankButton
+                                     : spec.tagOffset == kSaveBankTag   ? &saveBankButton
                                      : spec.tagOffset == kLoadPresetTag ? &loadPresetButton
                                                                         : &savePresetButton;
             *slot = button;
@@ -275,14 +274,24 @@ void CPresetSystemEditor::valueChanged(CControl* control)
         break;
     case kRockerTag: {
         const int current = e->getCurrentProgramIndex();
-        if (value > 0) applyProgram(current + 1 < e->programCount() ? current + 1 : current);
-        else if (value < 0) applyProgram(current > 0 ? current - 1 : 0);
+        if (value > 0)
+            applyProgram(current + 1 < e->programCount() ? current + 1 : current);
+        else if (value < 0)
+            applyProgram(current > 0 ? current - 1 : 0);
         break;
     }
-    case kLoadBankTag: loadBank(value == 0.5f); break;
-    case kSaveBankTag: saveBank(); break;
-    case kLoadPresetTag: loadPreset(value == 0.5f); break;
-    case kSavePresetTag: savePreset(); break;
+    case kLoadBankTag:
+        loadBank(value == 0.5f);
+        break;
+    case kSaveBankTag:
+        saveBank();
+        break;
+    case kLoadPresetTag:
+        loadPreset(value == 0.5f);
+        break;
+    case kSavePresetTag:
+        savePreset();
+        break;
     case kMenuTag: {
         if (control != programMenu) break;
         const int chosen = int(value + 0.5f);
@@ -294,13 +303,26 @@ void CPresetSystemEditor::valueChanged(CControl* control)
         if (nameField) nameField->setText(title.c_str());
         break;
     }
-    case kDefaultBankTag: value < 0.75f ? deleteDefaultBank() : storeDefaultBank(); break;
-    case kDefaultPresetTag: value < 0.75f ? deleteDefaultPreset() : storeDefaultPreset(); break;
-    case kStoreATag: storeMemo(Memo::A); break;
-    case kStoreBTag: storeMemo(Memo::B); break;
-    case kRecallATag: recallMemo(Memo::A); break;
-    case kRecallBTag: recallMemo(Memo::B); break;
-    default: break;
+    case kDefaultBankTag:
+        value < 0.75f ? deleteDefaultBank() : storeDefaultBank();
+        break;
+    case kDefaultPresetTag:
+        value < 0.75f ? deleteDefaultPreset() : storeDefaultPreset();
+        break;
+    case kStoreATag:
+        storeMemo(Memo::A);
+        break;
+    case kStoreBTag:
+        storeMemo(Memo::B);
+        break;
+    case kRecallATag:
+        recallMemo(Memo::A);
+        break;
+    case kRecallBTag:
+        recallMemo(Memo::B);
+        break;
+    default:
+        break;
     }
 }
 
@@ -377,8 +399,10 @@ void CPresetSystemEditor::loadFile(FileKind kind, bool reversed)
     if (!frame) return;
     const bool bank = kind == FileKind::Bank;
     startFileRequest({kind, false, reversed}, [&](CNewFileSelector& selector) {
-        if (bank) selector.setTitle(reversed ? "Load bank (endian-reversed)" : "Load bank");
-        else selector.setTitle(reversed ? "Load preset (endian-reversed)" : "Load preset");
+        if (bank)
+            selector.setTitle(reversed ? "Load bank (endian-reversed)" : "Load bank");
+        else
+            selector.setTitle(reversed ? "Load preset (endian-reversed)" : "Load preset");
         selector.setInitialDirectory(currentFolder.c_str());
         selector.addFileExtension(CFileExtension(fileTypeOf(bank).description, fileTypeOf(bank).extension));
         selector.setAllowMultiFileSelection(false);
@@ -451,8 +475,10 @@ void CPresetSystemEditor::pollFileRequest()
     }
     const auto layout = recordLayout();
     const auto bytes = presets::readRecordFile(fullPath, bank ? layout.bankRecordSize() : layout.presetRecordSize());
-    if (bank) loadBankRecord(bytes, fileRequest.reversed);
-    else loadPresetRecord(bytes, fileRequest.reversed);
+    if (bank)
+        loadBankRecord(bytes, fileRequest.reversed);
+    else
+        loadPresetRecord(bytes, fileRequest.reversed);
     if (frame) frame->invalidateArea(frame->getViewSize());
 }
 
@@ -508,8 +534,8 @@ void CPresetSystemEditor::loadRegistryDefaults()
     if (registryKey.empty()) return;
     const auto layout = recordLayout();
     if (presetEffect()) {
-        loadBankRecord(presets::readStoredRecord(registryKey, presets::StoredRecord::DefaultBank, layout.bankRecordSize()),
-                       false);
+        loadBankRecord(
+            presets::readStoredRecord(registryKey, presets::StoredRecord::DefaultBank, layout.bankRecordSize()), false);
         loadPresetRecord(
             presets::readStoredRecord(registryKey, presets::StoredRecord::DefaultPreset, layout.presetRecordSize()),
             false);

@@ -126,7 +126,8 @@ private:
     void buildPanel();
     void loadFile(FileKind kind, bool reversed);
     void saveFile(FileKind kind);
-    void startFileRequest(const FileRequest& request, const std::function<void(velda::gui::CNewFileSelector&)>& describe);
+    void startFileRequest(const FileRequest& request,
+                          const std::function<void(velda::gui::CNewFileSelector&)>& describe);
     void pollFileRequest();
     void dropFileRequest();
     // Takes the chosen path apart into the remembered folder and file name; the full path to open.

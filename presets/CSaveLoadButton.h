@@ -10,11 +10,16 @@ public:
                     velda::gui::CCoord heightOfOneImage, velda::gui::CBitmap* background);
 
     void draw(velda::gui::CDrawContext* context) override;
-    velda::gui::CMouseEventResult onMouseDown(velda::gui::CPoint& where, const velda::gui::CButtonState& buttons) override;
-    velda::gui::CMouseEventResult onMouseUp(velda::gui::CPoint& where, const velda::gui::CButtonState& buttons) override;
-    velda::gui::CMouseEventResult onMouseMoved(velda::gui::CPoint& where, const velda::gui::CButtonState& buttons) override;
-    velda::gui::CMouseEventResult onMouseEntered(velda::gui::CPoint& where, const velda::gui::CButtonState& buttons) override;
-    velda::gui::CMouseEventResult onMouseExited(velda::gui::CPoint& where, const velda::gui::CButtonState& buttons) override;
+    velda::gui::CMouseEventResult onMouseDown(velda::gui::CPoint& where,
+                                              const velda::gui::CButtonState& buttons) override;
+    velda::gui::CMouseEventResult onMouseUp(velda::gui::CPoint& where,
+                                            const velda::gui::CButtonState& buttons) override;
+    velda::gui::CMouseEventResult onMouseMoved(velda::gui::CPoint& where,
+                                               const velda::gui::CButtonState& buttons) override;
+    velda::gui::CMouseEventResult onMouseEntered(velda::gui::CPoint& where,
+                                                 const velda::gui::CButtonState& buttons) override;
+    velda::gui::CMouseEventResult onMouseExited(velda::gui::CPoint& where,
+                                                const velda::gui::CButtonState& buttons) override;
 
     bool isHovered() const { return hover; }
     int32_t imageIndex() const { return value != 0.0f ? 2 : hover ? 1 : 0; }

@@ -37,10 +37,14 @@ std::string readLocation(const platform::RegistryKey& key, const char* valueName
 const char* storedRecordValueName(StoredRecord which)
 {
     switch (which) {
-    case StoredRecord::DefaultBank: return "DefaultBank";
-    case StoredRecord::DefaultPreset: return "DefaultPreset";
-    case StoredRecord::MemoA: return "MemoA";
-    case StoredRecord::MemoB: return "MemoB";
+    case StoredRecord::DefaultBank:
+        return "DefaultBank";
+    case StoredRecord::DefaultPreset:
+        return "DefaultPreset";
+    case StoredRecord::MemoA:
+        return "MemoA";
+    case StoredRecord::MemoB:
+        return "MemoB";
     }
     return "";
 }

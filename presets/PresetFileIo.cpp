@@ -6,17 +6,15 @@
 namespace velda::presets {
 namespace {
 
-bool isSeparator(char c)
-{
-    return c == '/' || (std::filesystem::path::preferred_separator == '\\' && c == '\\');
-}
+bool isSeparator(char c) { return c == '/' || (std::filesystem::path::preferred_separator == '\\' && c == '\\'); }
 
 }  // namespace
 
 std::optional<ChosenPath> splitChosenPath(std::string_view path)
 {
     for (std::size_t i = path.size(); i-- > 0;) {
-        if (isSeparator(path[i])) return ChosenPath{std::string(path.substr(0, i + 1)), std::string(path.substr(i + 1))};
+        if (isSeparator(path[i]))
+            return ChosenPath{std::string(path.substr(0, i + 1)), std::string(path.substr(i + 1))};
     }
     return std::nullopt;
 }
@@ -24,7 +22,8 @@ std::optional<ChosenPath> splitChosenPath(std::string_view path)
 std::string joinPath(std::string_view folder, std::string_view fileName)
 {
     std::string path(folder);
-    if (!path.empty() && !isSeparator(path.back())) path += static_cast<char>(std::filesystem::path::preferred_separator);
+    if (!path.empty() && !isSeparator(path.back()))
+        path += static_cast<char>(std::filesystem::path::preferred_separator);
     path += fileName;
     return path;
 }

@@ -31,8 +31,7 @@ std::vector<std::uint8_t> makeRecord(std::int32_t uniqueId, std::uint8_t marker,
 
 // Copies count program records from the record body to out, handling the values' byte
 // order; false when a value is not a finite number.
-bool copyPrograms(const RecordLayout& layout, const std::uint8_t* body, int count, bool swapValues,
-                  std::uint8_t* out)
+bool copyPrograms(const RecordLayout& layout, const std::uint8_t* body, int count, bool swapValues, std::uint8_t* out)
 {
     const std::size_t recordSize = layout.programRecordSize();
     for (int p = 0; p < count; ++p) {

@@ -29,24 +29,34 @@ constexpr std::array<PanelControlSpec, 13> kControls{{
 constexpr int kSmallRowHeight = 14;
 constexpr int kWideRowHeight = 10;
 
-constexpr BitmapSpec bitmapOf(const PanelControlSpec& c) {
-  const int rowHeight = c.row == R::small ? kSmallRowHeight : kWideRowHeight;
-  return {c.bitmap, nullptr, c.right - c.left, rowHeight * c.images, c.images};
+constexpr BitmapSpec bitmapOf(const PanelControlSpec& c)
+{
+    const int rowHeight = c.row == R::small ? kSmallRowHeight : kWideRowHeight;
+    return {c.bitmap, nullptr, c.right - c.left, rowHeight * c.images, c.images};
 }
 
 constexpr std::array<BitmapSpec, 11> kBitmaps{{
-    bitmapOf(kControls[5]), bitmapOf(kControls[8]), bitmapOf(kControls[2]), bitmapOf(kControls[3]),
-    bitmapOf(kControls[4]), bitmapOf(kControls[6]), bitmapOf(kControls[7]), bitmapOf(kControls[9]),
-    bitmapOf(kControls[10]), bitmapOf(kControls[11]), bitmapOf(kControls[12]),
+    bitmapOf(kControls[5]),
+    bitmapOf(kControls[8]),
+    bitmapOf(kControls[2]),
+    bitmapOf(kControls[3]),
+    bitmapOf(kControls[4]),
+    bitmapOf(kControls[6]),
+    bitmapOf(kControls[7]),
+    bitmapOf(kControls[9]),
+    bitmapOf(kControls[10]),
+    bitmapOf(kControls[11]),
+    bitmapOf(kControls[12]),
 }};
 
 }  // namespace
 
 std::span<const PanelControlSpec> presetPanelControls() { return kControls; }
 
-Rect panelControlRect(const PanelControlSpec& control, const PanelPlacement& placement) {
-  if (control.row == R::wide) return {control.left, placement.wideRowTop, control.right, placement.wideRowBottom};
-  return {control.left, placement.smallRowTop, control.right, placement.smallRowBottom};
+Rect panelControlRect(const PanelControlSpec& control, const PanelPlacement& placement)
+{
+    if (control.row == R::wide) return {control.left, placement.wideRowTop, control.right, placement.wideRowBottom};
+    return {control.left, placement.smallRowTop, control.right, placement.smallRowBottom};
 }
 
 std::span<const BitmapSpec> presetPanelBitmaps() { return kBitmaps; }

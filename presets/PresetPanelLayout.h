@@ -10,14 +10,14 @@ enum class PanelControlKind { nameField, programMenu, rocker, saveLoadButton, ki
 enum class PanelRow { small, wide };
 
 struct PanelControlSpec {
-  const char* name;
-  PanelControlKind kind;
-  int tagOffset;
-  int left, right;
-  PanelRow row;
-  int bitmap;       // 0: draws no bitmap
-  int images;
-  const char* engraving;  // legend on the button
+    const char* name;
+    PanelControlKind kind;
+    int tagOffset;
+    int left, right;
+    PanelRow row;
+    int bitmap;  // 0: draws no bitmap
+    int images;
+    const char* engraving;  // legend on the button
 };
 
 std::span<const PanelControlSpec> presetPanelControls();

@@ -49,10 +49,9 @@ float readPreference(Preference p)
     if (!key) return fallback;
     const auto stored = key->read(entryOf(p).valueName, storedSize);
     if (!stored || stored->bytes.size() != storedSize) return fallback;
-    const std::uint32_t bits = static_cast<std::uint32_t>(stored->bytes[0]) |
-                               static_cast<std::uint32_t>(stored->bytes[1]) << 8 |
-                               static_cast<std::uint32_t>(stored->bytes[2]) << 16 |
-                               static_cast<std::uint32_t>(stored->bytes[3]) << 24;
+    const std::uint32_t bits =
+        static_cast<std::uint32_t>(stored->bytes[0]) | static_cast<std::uint32_t>(stored->bytes[1]) << 8 |
+        static_cast<std::uint32_t>(stored->bytes[2]) << 16 | static_cast<std::uint32_t>(stored->bytes[3]) << 24;
     float value;
     std::memcpy(&value, &bits, sizeof value);
     // A damaged store must never reach the meters or the processing.

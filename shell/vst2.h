@@ -12,8 +12,8 @@ using VstIntPtr = intptr_t;
 
 constexpr VstInt32 fourCC(char a, char b, char c, char d)
 {
-    return (VstInt32)(((uint32_t)(uint8_t)a << 24) | ((uint32_t)(uint8_t)b << 16) |
-                      ((uint32_t)(uint8_t)c << 8) | (uint32_t)(uint8_t)d);
+    return (VstInt32)(((uint32_t)(uint8_t)a << 24) | ((uint32_t)(uint8_t)b << 16) | ((uint32_t)(uint8_t)c << 8) |
+                      (uint32_t)(uint8_t)d);
 }
 
 constexpr VstInt32 kEffectMagic = fourCC('V', 's', 't', 'P');
@@ -23,10 +23,10 @@ constexpr VstInt32 kScaleVendorIndex = fourCC('P', 'r', 'e', 'S');
 constexpr VstInt32 kScaleVendorValue = fourCC('A', 'e', 'C', 's');
 
 struct AEffect;
-using audioMasterCallback = VstIntPtr (*)(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr value,
-                                          void* ptr, float opt);
-using AEffectDispatcherProc = VstIntPtr (*)(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr value,
-                                            void* ptr, float opt);
+using audioMasterCallback = VstIntPtr (*)(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                                          float opt);
+using AEffectDispatcherProc = VstIntPtr (*)(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                                            float opt);
 using AEffectProcessProc = void (*)(AEffect*, float** inputs, float** outputs, VstInt32 sampleFrames);
 using AEffectProcessDoubleProc = void (*)(AEffect*, double** inputs, double** outputs, VstInt32 sampleFrames);
 using AEffectSetParameterProc = void (*)(AEffect*, VstInt32 index, float parameter);

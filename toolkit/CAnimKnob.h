@@ -7,8 +7,8 @@ namespace velda::gui {
 
 class CAnimKnob : public CKnob {
 public:
-    CAnimKnob(const CRect& size, CControlListener* listener, int32_t tag, int32_t subPixmaps,
-              CCoord heightOfOneImage, CBitmap* background, const CPoint& offset = CPoint());
+    CAnimKnob(const CRect& size, CControlListener* listener, int32_t tag, int32_t subPixmaps, CCoord heightOfOneImage,
+              CBitmap* background, const CPoint& offset = CPoint());
     // The image count follows from the bitmap's height and the view's height.
     CAnimKnob(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* background,
               const CPoint& offset = CPoint());

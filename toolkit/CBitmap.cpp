@@ -93,8 +93,9 @@ CBitmap* CBitmap::fromPng(const unsigned char* data, size_t size)
 bool CBitmap::findResource(int scale, const unsigned char*& data, size_t& size) const
 {
     platform::ResourceBytes bytes{};
-    const bool found = resourceName.empty() ? resourceId >= 0 && platform::findScaledBitmapResource(resourceId, scale, bytes)
-                                            : platform::findScaledNamedResource("PNG", resourceName.c_str(), scale, bytes);
+    const bool found = resourceName.empty()
+                           ? resourceId >= 0 && platform::findScaledBitmapResource(resourceId, scale, bytes)
+                           : platform::findScaledNamedResource("PNG", resourceName.c_str(), scale, bytes);
     data = bytes.data;
     size = bytes.size;
     return found;
@@ -123,8 +124,8 @@ bool CBitmap::readSize(const unsigned char* data, size_t size)
 
 std::shared_ptr<std::vector<uint8_t>> CBitmap::loadSet(int scale) const
 {
-    const std::string key = (resourceName.empty() ? "#" + std::to_string(resourceId) : resourceName) + "@" +
-                            std::to_string(scale);
+    const std::string key =
+        (resourceName.empty() ? "#" + std::to_string(resourceId) : resourceName) + "@" + std::to_string(scale);
     int32_t w = 0, h = 0;
     auto set = DecodedPictures::find(key, w, h);
     if (!set) {

@@ -51,9 +51,6 @@ void CControl::setDirty(bool state)
 
 bool CControl::isDirty() const { return CView::isDirty() || oldValue != value; }
 
-bool CControl::isTypeOf(const char* name) const
-{
-    return std::strcmp(name, "CControl") == 0 || CView::isTypeOf(name);
-}
+bool CControl::isTypeOf(const char* name) const { return std::strcmp(name, "CControl") == 0 || CView::isTypeOf(name); }
 
 }  // namespace velda::gui

@@ -16,9 +16,14 @@ constexpr int kSubSamples = 4;  // per axis, for anti-aliased shapes
 }  // namespace
 
 CDrawContext::CDrawContext(uint8_t* pixels, int32_t width, int32_t height, int32_t stride, double scale)
-    : pixels(pixels), bufferWidth(width), bufferHeight(height), stride(stride), scale(scale > 0 ? scale : 1.0),
+    : pixels(pixels),
+      bufferWidth(width),
+      bufferHeight(height),
+      stride(stride),
+      scale(scale > 0 ? scale : 1.0),
       font(kNormalFont),
-      fontSize(kNormalFont->getSize()), fontStyle(kNormalFont->getStyle())
+      fontSize(kNormalFont->getSize()),
+      fontStyle(kNormalFont->getStyle())
 {
     resetClipRect();
 }
@@ -167,8 +172,8 @@ void CDrawContext::strokeSegment(const CPoint& logicalA, const CPoint& logicalB)
             if (scale == 1.0)
                 blendPixel(x, y, frameColor, 256);
             else
-                fillPixelRect(toPixel(x * scale), toPixel(y * scale), toPixel((x + 1) * scale), toPixel((y + 1) * scale),
-                              frameColor);
+                fillPixelRect(toPixel(x * scale), toPixel(y * scale), toPixel((x + 1) * scale),
+                              toPixel((y + 1) * scale), frameColor);
             if (x == xe && y == ye) break;
             const int32_t e2 = 2 * err;
             if (e2 >= dy) {
@@ -268,7 +273,8 @@ void CDrawContext::drawText(const char* text, double x, double baseline, bool an
             }
         if (fontStyle & kUnderlineFace) {
             const double next = x + face.advance(c[0], c[1], em);
-            fillPixelRect(int32_t(penFloor), base + underline, int32_t(std::floor(next)), base + 2 * underline, fontColor);
+            fillPixelRect(int32_t(penFloor), base + underline, int32_t(std::floor(next)), base + 2 * underline,
+                          fontColor);
         }
         x += face.advance(c[0], c[1], em);
     }
@@ -283,8 +289,8 @@ void CDrawContext::drawBitmap(const CBitmap& bitmap, const CRect& dest, const CP
     const int32_t r = toPixel((dest.right + offset.x) * scale), b = toPixel((dest.bottom + offset.y) * scale);
     const uint32_t a256 = uint32_t(std::lround(std::fmin(std::fmax(alpha, 0.0f), 1.0f) * 256.0f));
     if (scale != double(set.scale)) {
-        drawBitmapResampled(set, CRect(source.x, source.y, source.x + dest.width(), source.y + dest.height()), l, t, r, b,
-                            (dest.left + offset.x) * scale, (dest.top + offset.y) * scale, a256);
+        drawBitmapResampled(set, CRect(source.x, source.y, source.x + dest.width(), source.y + dest.height()), l, t, r,
+                            b, (dest.left + offset.x) * scale, (dest.top + offset.y) * scale, a256);
         return;
     }
     const int32_t sx = toPixel(source.x * set.scale), sy = toPixel(source.y * set.scale);
@@ -341,7 +347,8 @@ Taps tapsAt(double centre, double halfWidth, int32_t lo, int32_t hi)
     Taps clamped;
     clamped.first = clampIndex(taps.first);
     clamped.count = clampIndex(taps.first + taps.count - 1) - clamped.first + 1;
-    for (int32_t k = 0; k < taps.count; ++k) clamped.weight[clampIndex(taps.first + k) - clamped.first] += taps.weight[k];
+    for (int32_t k = 0; k < taps.count; ++k)
+        clamped.weight[clampIndex(taps.first + k) - clamped.first] += taps.weight[k];
     return clamped;
 }
 
@@ -351,7 +358,8 @@ void CDrawContext::drawBitmapResampled(const CBitmap::Pixels& set, const CRect& 
                                        int32_t r, int32_t b, double destLeft, double destTop, uint32_t alpha256)
 {
     const double k = set.scale;
-    const int32_t srcLeft = std::max(0, toPixel(sourceArea.left * k)), srcTop = std::max(0, toPixel(sourceArea.top * k));
+    const int32_t srcLeft = std::max(0, toPixel(sourceArea.left * k)),
+                  srcTop = std::max(0, toPixel(sourceArea.top * k));
     const int32_t srcRight = std::min(set.width, toPixel(sourceArea.right * k));
     const int32_t srcBottom = std::min(set.height, toPixel(sourceArea.bottom * k));
     if (srcRight <= srcLeft || srcBottom <= srcTop) return;
@@ -364,7 +372,8 @@ void CDrawContext::drawBitmapResampled(const CBitmap::Pixels& set, const CRect& 
     const double ratio = k / scale, halfWidth = 0.5 * ratio;
     std::vector<Taps> columns(size_t(x1 - x0));
     for (int32_t x = x0; x < x1; ++x)
-        columns[size_t(x - x0)] = tapsAt(sourceArea.left * k + (x + 0.5 - destLeft) * ratio, halfWidth, srcLeft, srcRight);
+        columns[size_t(x - x0)] =
+            tapsAt(sourceArea.left * k + (x + 0.5 - destLeft) * ratio, halfWidth, srcLeft, srcRight);
     const bool opaqueCopy = alpha256 == 256 && globalAlpha255 == 255;
     for (int32_t y = y0; y < y1; ++y) {
         const Taps rows = tapsAt(sourceArea.top * k + (y + 0.5 - destTop) * ratio, halfWidth, srcTop, srcBottom);

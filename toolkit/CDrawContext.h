@@ -93,8 +93,8 @@ private:
     // a and b in logical coordinates with the offset applied.
     void strokeSegment(const CPoint& a, const CPoint& b);
     void drawText(const char* text, double x, double baseline, bool antialias);
-    void drawBitmapResampled(const CBitmap::Pixels& source, const CRect& sourceArea, int32_t l, int32_t t,
-                             int32_t r, int32_t b, double destLeft, double destTop, uint32_t alpha256);
+    void drawBitmapResampled(const CBitmap::Pixels& source, const CRect& sourceArea, int32_t l, int32_t t, int32_t r,
+                             int32_t b, double destLeft, double destTop, uint32_t alpha256);
 
     uint8_t* pixels;
     int32_t bufferWidth;

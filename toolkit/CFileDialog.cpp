@@ -50,7 +50,8 @@ bool isReadOnly(const std::string& path)
 {
     std::error_code error;
     const fs::perms p = fs::status(fs::path(path), error).permissions();
-    return !error && (p & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) == fs::perms::none;
+    return !error &&
+           (p & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) == fs::perms::none;
 }
 }  // namespace
 
@@ -74,7 +75,8 @@ void CFileDialog::build(const CRect& frameRect)
 {
     const CCoord width = std::min(kMaxWidth, frameRect.width() - 2 * kMargin);
     const CCoord height = std::min(kMaxHeight, frameRect.height() - 2 * kMargin);
-    const CCoord left = std::floor((frameRect.width() - width) / 2), top = std::floor((frameRect.height() - height) / 2);
+    const CCoord left = std::floor((frameRect.width() - width) / 2),
+                 top = std::floor((frameRect.height() - height) / 2);
     box = CRect(left, top, left + width, top + height);
     const CCoord l = box.left + kMargin, r = box.right - kMargin;
     CCoord y = box.top + 4;
@@ -95,7 +97,8 @@ void CFileDialog::build(const CRect& frameRect)
     list->setOnActivate([this](int32_t) { acceptSelected(); });
     list->setOnSelect([this](int32_t index) {
         const auto& entries = list->getEntries();
-        if (request.save && index >= 0 && !entries[size_t(index)].isFolder) nameField->setText(entries[size_t(index)].name);
+        if (request.save && index >= 0 && !entries[size_t(index)].isFolder)
+            nameField->setText(entries[size_t(index)].name);
     });
     addView(list);
 
@@ -109,14 +112,18 @@ void CFileDialog::build(const CRect& frameRect)
     message = new CDialogLabel(CRect(l, messageTop, r, messageTop + kLine), style);
     addView(message);
 
-    cancelButton = new CDialogButton(CRect(r - kButtonWidth, buttonsTop, r, buttonsTop + kButtonHeight), style, "Cancel",
-                                     [this] { finish(Outcome::cancelled); });
-    okButton = new CDialogButton(CRect(r - 2 * kButtonWidth - 8, buttonsTop, r - kButtonWidth - 8, buttonsTop + kButtonHeight),
-                                 style, request.save ? "Save" : "Open", [this] {
-                                     if (isAskingToReplace()) finish(Outcome::chosen);
-                                     else if (!nameField->getText().empty()) acceptTyped(nameField->getText());
-                                     else acceptSelected();
-                                 });
+    cancelButton = new CDialogButton(CRect(r - kButtonWidth, buttonsTop, r, buttonsTop + kButtonHeight), style,
+                                     "Cancel", [this] { finish(Outcome::cancelled); });
+    okButton =
+        new CDialogButton(CRect(r - 2 * kButtonWidth - 8, buttonsTop, r - kButtonWidth - 8, buttonsTop + kButtonHeight),
+                          style, request.save ? "Save" : "Open", [this] {
+                              if (isAskingToReplace())
+                                  finish(Outcome::chosen);
+                              else if (!nameField->getText().empty())
+                                  acceptTyped(nameField->getText());
+                              else
+                                  acceptSelected();
+                          });
     addView(okButton);
     addView(cancelButton);
 
@@ -172,8 +179,10 @@ void CFileDialog::accept()
         finish(Outcome::chosen);
         return;
     }
-    if (nameField->isFocused() && !nameField->getText().empty()) acceptTyped(nameField->getText());
-    else acceptSelected();
+    if (nameField->isFocused() && !nameField->getText().empty())
+        acceptTyped(nameField->getText());
+    else
+        acceptSelected();
 }
 
 void CFileDialog::acceptSelected()
@@ -204,8 +213,10 @@ void CFileDialog::acceptTyped(const std::string& text)
         if (enterFolder(path)) nameField->setText("");
         return;
     }
-    if (request.save) chooseForSave(path);
-    else chooseForOpen(path);
+    if (request.save)
+        chooseForSave(path);
+    else
+        chooseForOpen(path);
 }
 
 void CFileDialog::chooseForOpen(const std::string& path)
@@ -255,13 +266,17 @@ int32_t CFileDialog::onKeyDown(KeyCode& key)
 {
     if (outcome != Outcome::open) return 1;
     if (key.virt == VKEY_ESCAPE) {
-        if (isAskingToReplace()) clearMessage();
-        else finish(Outcome::cancelled);
+        if (isAskingToReplace())
+            clearMessage();
+        else
+            finish(Outcome::cancelled);
         return 1;
     }
     if (key.virt == VKEY_RETURN || key.virt == VKEY_ENTER) {
-        if (list->isFocused() && !isAskingToReplace()) acceptSelected();
-        else accept();
+        if (list->isFocused() && !isAskingToReplace())
+            acceptSelected();
+        else
+            accept();
         return 1;
     }
     if (isAskingToReplace()) clearMessage();

@@ -26,8 +26,8 @@ public:
     struct Request {
         bool save = false;
         std::string title;
-        std::string folder;       // empty: the working directory
-        std::string defaultName;  // saving: proposed in the name field
+        std::string folder;                   // empty: the working directory
+        std::string defaultName;              // saving: proposed in the name field
         std::vector<std::string> extensions;  // without dot; the first is added to saved names without one
     };
     enum class Outcome { open, chosen, cancelled };

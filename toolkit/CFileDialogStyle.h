@@ -13,10 +13,10 @@ struct CFileDialogStyle {
     CColor text{36, 36, 32, 255};
     CColor back{209, 227, 238, 255};
     CColor frame{36, 36, 32, 255};
-    CColor field{255, 255, 255, 255};     // list and name field
-    CColor selection{36, 36, 32, 255};    // selected row (its text in `back`)
+    CColor field{255, 255, 255, 255};   // list and name field
+    CColor selection{36, 36, 32, 255};  // selected row (its text in `back`)
     CColor error{170, 24, 24, 255};
-    CColor shade{0, 0, 0, 96};            // over the editor behind the dialog
+    CColor shade{0, 0, 0, 96};  // over the editor behind the dialog
 };
 
 // The text as the toolkit's fonts draw it (one byte a character): UTF-8 sequences become their

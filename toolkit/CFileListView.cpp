@@ -64,8 +64,10 @@ void CFileListView::scrollTo(int32_t first)
 
 void CFileListView::keepSelectionVisible()
 {
-    if (selected < firstVisible) scrollTo(selected);
-    else if (selected >= firstVisible + visibleRows()) scrollTo(selected - visibleRows() + 1);
+    if (selected < firstVisible)
+        scrollTo(selected);
+    else if (selected >= firstVisible + visibleRows())
+        scrollTo(selected - visibleRows() + 1);
 }
 
 void CFileListView::find(uint32_t character)
@@ -86,13 +88,26 @@ int32_t CFileListView::onKeyDown(KeyCode& key)
 {
     const int32_t page = std::max<int32_t>(1, visibleRows() - 1);
     switch (key.virt) {
-    case VKEY_UP: select(selected - 1); return 1;
-    case VKEY_DOWN: select(selected + 1); return 1;
-    case VKEY_PAGEUP: select(selected - page); return 1;
-    case VKEY_PAGEDOWN: select(selected + page); return 1;
-    case VKEY_HOME: select(0); return 1;
-    case VKEY_END: select(int32_t(entries.size()) - 1); return 1;
-    default: break;
+    case VKEY_UP:
+        select(selected - 1);
+        return 1;
+    case VKEY_DOWN:
+        select(selected + 1);
+        return 1;
+    case VKEY_PAGEUP:
+        select(selected - page);
+        return 1;
+    case VKEY_PAGEDOWN:
+        select(selected + page);
+        return 1;
+    case VKEY_HOME:
+        select(0);
+        return 1;
+    case VKEY_END:
+        select(int32_t(entries.size()) - 1);
+        return 1;
+    default:
+        break;
     }
     // A space finds only inside a name ("with s").
     const int32_t character = key.virt == VKEY_SPACE ? ' ' : key.virt == 0 ? key.character : 0;
@@ -113,7 +128,8 @@ void CFileListView::draw(CDrawContext* context)
     const int32_t rows = visibleRows();
     for (int32_t row = 0; row < rows && firstVisible + row < int32_t(entries.size()); ++row) {
         const int32_t index = firstVisible + row;
-        const CRect r(size.left + 2, size.top + 1 + row * kRowHeight, size.right - 2, size.top + 1 + (row + 1) * kRowHeight);
+        const CRect r(size.left + 2, size.top + 1 + row * kRowHeight, size.right - 2,
+                      size.top + 1 + (row + 1) * kRowHeight);
         if (index == selected) {
             context->setFillColor(style.selection);
             context->drawRect(r, kDrawFilled);

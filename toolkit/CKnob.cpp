@@ -13,9 +13,11 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr float kLinearRange = 200.0f;  // pixels for the whole range
 }  // namespace
 
-CKnob::CKnob(const CRect& r, CControlListener* l, int32_t t, CBitmap* bitmap, CBitmap* handleBitmap,
-             const CPoint& o)
-    : CControl(r, l, t, bitmap), handle(handleBitmap), offset(o), startAngle(float(5.0 * kPi / 4.0)),
+CKnob::CKnob(const CRect& r, CControlListener* l, int32_t t, CBitmap* bitmap, CBitmap* handleBitmap, const CPoint& o)
+    : CControl(r, l, t, bitmap),
+      handle(handleBitmap),
+      offset(o),
+      startAngle(float(5.0 * kPi / 4.0)),
       rangeAngle(float(-3.0 * kPi / 2.0))
 {
     if (handle) handle->remember();

@@ -85,16 +85,22 @@ CNewFileSelector::Status CNewFileSelector::poll()
     }
     if (desktopChoice) {
         switch (desktopChoice->poll()) {
-        case platform::FileChoice::State::waiting: break;
-        case platform::FileChoice::State::chosen: finish(Status::chosen, desktopChoice->path()); break;
-        case platform::FileChoice::State::cancelled: finish(Status::cancelled); break;
+        case platform::FileChoice::State::waiting:
+            break;
+        case platform::FileChoice::State::chosen:
+            finish(Status::chosen, desktopChoice->path());
+            break;
+        case platform::FileChoice::State::cancelled:
+            finish(Status::cancelled);
+            break;
         case platform::FileChoice::State::failed:
             desktopChoice.reset();
             if (!openOwnDialog()) finish(Status::cancelled);
             break;
         }
     } else if (ownDialog) {
-        if (ownDialog->getOutcome() == CFileDialog::Outcome::chosen) finish(Status::chosen, ownDialog->getChosenPath());
+        if (ownDialog->getOutcome() == CFileDialog::Outcome::chosen)
+            finish(Status::chosen, ownDialog->getChosenPath());
         else if (ownDialog->getOutcome() == CFileDialog::Outcome::cancelled || !ownDialog->isAttached())
             finish(Status::cancelled);
     }

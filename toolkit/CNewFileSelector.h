@@ -20,8 +20,7 @@ class CFrame;
 
 class CFileExtension {
 public:
-    CFileExtension(const char* description, const char* extension, const char* mimeType = nullptr,
-                   int32_t macType = 0);
+    CFileExtension(const char* description, const char* extension, const char* mimeType = nullptr, int32_t macType = 0);
     const char* getDescription() const { return description.c_str(); }
     const char* getExtension() const { return extension.c_str(); }
     const char* getMimeType() const { return mimeType.c_str(); }

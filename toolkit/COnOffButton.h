@@ -8,8 +8,7 @@ namespace velda::gui {
 
 class COnOffButton : public CControl {
 public:
-    COnOffButton(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* background,
-                 int32_t style = 0);
+    COnOffButton(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* background, int32_t style = 0);
 
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;

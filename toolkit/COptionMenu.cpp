@@ -8,8 +8,7 @@
 
 namespace velda::gui {
 
-COptionMenu::COptionMenu(const CRect& r, CControlListener* l, int32_t t, CBitmap* bitmap, CBitmap* clicked,
-                         int32_t s)
+COptionMenu::COptionMenu(const CRect& r, CControlListener* l, int32_t t, CBitmap* bitmap, CBitmap* clicked, int32_t s)
     : CParamDisplay(r, bitmap, s), backgroundWhenClicked(clicked)
 {
     listener = l;

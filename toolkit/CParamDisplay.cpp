@@ -7,7 +7,8 @@
 
 namespace velda::gui {
 
-CParamDisplay::CParamDisplay(const CRect& r, CBitmap* bitmap, int32_t s) : CControl(r, nullptr, -1, bitmap), font(kNormalFont), style(s)
+CParamDisplay::CParamDisplay(const CRect& r, CBitmap* bitmap, int32_t s)
+    : CControl(r, nullptr, -1, bitmap), font(kNormalFont), style(s)
 {
 }
 

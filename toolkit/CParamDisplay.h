@@ -18,19 +18,47 @@ public:
     void draw(CDrawContext* context) override;
     bool isTypeOf(const char* name) const override;
 
-    virtual void setFont(CFontRef f) { font = f; setDirty(true); }
+    virtual void setFont(CFontRef f)
+    {
+        font = f;
+        setDirty(true);
+    }
     CFontRef getFont() const { return font; }
-    virtual void setFontColor(const CColor& c) { fontColor = c; setDirty(true); }
+    virtual void setFontColor(const CColor& c)
+    {
+        fontColor = c;
+        setDirty(true);
+    }
     const CColor& getFontColor() const { return fontColor; }
-    virtual void setBackColor(const CColor& c) { backColor = c; setDirty(true); }
+    virtual void setBackColor(const CColor& c)
+    {
+        backColor = c;
+        setDirty(true);
+    }
     const CColor& getBackColor() const { return backColor; }
-    virtual void setFrameColor(const CColor& c) { frameColor = c; setDirty(true); }
+    virtual void setFrameColor(const CColor& c)
+    {
+        frameColor = c;
+        setDirty(true);
+    }
     const CColor& getFrameColor() const { return frameColor; }
-    virtual void setShadowColor(const CColor& c) { shadowColor = c; setDirty(true); }
+    virtual void setShadowColor(const CColor& c)
+    {
+        shadowColor = c;
+        setDirty(true);
+    }
     const CColor& getShadowColor() const { return shadowColor; }
-    virtual void setHoriAlign(int32_t align) { horiAlign = align; setDirty(true); }
+    virtual void setHoriAlign(int32_t align)
+    {
+        horiAlign = align;
+        setDirty(true);
+    }
     int32_t getHoriAlign() const { return horiAlign; }
-    virtual void setStyle(int32_t s) { style = s; setDirty(true); }
+    virtual void setStyle(int32_t s)
+    {
+        style = s;
+        setDirty(true);
+    }
     int32_t getStyle() const { return style; }
     void setTextTransparency(bool state) { textTransparent = state; }
     bool getTextTransparency() const { return textTransparent; }

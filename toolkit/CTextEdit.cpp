@@ -45,8 +45,8 @@ void CTextEdit::takeFocus()
         platform::TextEditRequest request;
         const CRect r = getFrameRect();
         const double s = parentFrame->getScale();
-        request.area = {int32_t(std::lround(r.left * s)), int32_t(std::lround(r.top * s)), int32_t(std::lround(r.right * s)),
-                        int32_t(std::lround(r.bottom * s))};
+        request.area = {int32_t(std::lround(r.left * s)), int32_t(std::lround(r.top * s)),
+                        int32_t(std::lround(r.right * s)), int32_t(std::lround(r.bottom * s))};
         request.text = text;
         request.fontSize = font->getSize() * s;
         request.bold = (font->getStyle() & kBoldFace) != 0;

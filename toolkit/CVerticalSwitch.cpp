@@ -7,8 +7,8 @@
 
 namespace velda::gui {
 
-CVerticalSwitch::CVerticalSwitch(const CRect& r, CControlListener* l, int32_t t, int32_t images,
-                                 CCoord imageHeight, int32_t positions, CBitmap* bitmap, const CPoint& o)
+CVerticalSwitch::CVerticalSwitch(const CRect& r, CControlListener* l, int32_t t, int32_t images, CCoord imageHeight,
+                                 int32_t positions, CBitmap* bitmap, const CPoint& o)
     : CControl(r, l, t, bitmap), subPixmaps(images), heightOfOneImage(imageHeight), maxPositions(positions), offset(o)
 {
 }

@@ -57,9 +57,9 @@ FolderListing listFolder(const std::string& folder, const std::vector<std::strin
             continue;
         }
         if (!it->is_regular_file(statusError)) continue;
-        const bool matches = extensions.empty() || std::any_of(extensions.begin(), extensions.end(), [&](const std::string& e) {
-                                 return hasExtension(name, e);
-                             });
+        const bool matches =
+            extensions.empty() || std::any_of(extensions.begin(), extensions.end(),
+                                              [&](const std::string& e) { return hasExtension(name, e); });
         if (matches) files.push_back({name, false});
     }
     const auto byName = [](const FolderEntry& a, const FolderEntry& b) { return namesInOrder(a.name, b.name); };

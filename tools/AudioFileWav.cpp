@@ -41,10 +41,14 @@ double decode(const uint8_t* p, uint16_t tag, int bits)
         return d;
     }
     switch (bits) {
-    case 8: return (p[0] - 128) / 128.0;
-    case 16: return (int16_t)le16(p) / 32768.0;
-    case 24: return (double)((int32_t)((uint32_t)p[0] << 8 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 24) >> 8) / 8388608.0;
-    default: return (int32_t)le32(p) / 2147483648.0;
+    case 8:
+        return (p[0] - 128) / 128.0;
+    case 16:
+        return (int16_t)le16(p) / 32768.0;
+    case 24:
+        return (double)((int32_t)((uint32_t)p[0] << 8 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 24) >> 8) / 8388608.0;
+    default:
+        return (int32_t)le32(p) / 2147483648.0;
     }
 }
 
@@ -87,13 +91,14 @@ AudioBuffer AudioFile::read(const std::string& path, AudioFormat* format)
     bool known = (tag == kFormatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) ||
                  (tag == kFormatFloat && (bits == 32 || bits == 64));
     if (!known) throw unsupported("unsupported WAV sample format");
-    if (channels > 2) throw ToolError("audio file '" + path + "' has " + std::to_string(channels) + " channels (1 or 2 supported)");
+    if (channels > 2)
+        throw ToolError("audio file '" + path + "' has " + std::to_string(channels) + " channels (1 or 2 supported)");
     if (format) {
         format->container = AudioContainer::Wav;
         format->encoding = tag == kFormatFloat ? (bits == 64 ? AudioEncoding::Float64 : AudioEncoding::Float32)
-                           : bits == 24       ? AudioEncoding::Pcm24
-                           : bits == 32       ? AudioEncoding::Pcm32
-                                              : AudioEncoding::Pcm16;
+                           : bits == 24        ? AudioEncoding::Pcm24
+                           : bits == 32        ? AudioEncoding::Pcm32
+                                               : AudioEncoding::Pcm16;
     }
     size_t frameBytes = (size_t)channels * (bits / 8);
     size_t frames = dataSize / frameBytes;
@@ -101,7 +106,8 @@ AudioBuffer AudioFile::read(const std::string& path, AudioFormat* format)
     audio.sampleRate = rate;
     audio.channels.assign(channels, std::vector<double>(frames));
     for (size_t i = 0; i < frames; ++i)
-        for (int c = 0; c < channels; ++c) audio.channels[c][i] = decode(data + i * frameBytes + c * (bits / 8), tag, bits);
+        for (int c = 0; c < channels; ++c)
+            audio.channels[c][i] = decode(data + i * frameBytes + c * (bits / 8), tag, bits);
     return audio;
 }
 
@@ -110,11 +116,23 @@ void AudioFile::write(const std::string& path, const AudioBuffer& audio, const A
     int bits = 32;
     bool isFloat = false;
     switch (format.encoding) {
-    case AudioEncoding::Pcm16: bits = 16; break;
-    case AudioEncoding::Pcm24: bits = 24; break;
-    case AudioEncoding::Pcm32: bits = 32; break;
-    case AudioEncoding::Float32: bits = 32; isFloat = true; break;
-    case AudioEncoding::Float64: bits = 64; isFloat = true; break;
+    case AudioEncoding::Pcm16:
+        bits = 16;
+        break;
+    case AudioEncoding::Pcm24:
+        bits = 24;
+        break;
+    case AudioEncoding::Pcm32:
+        bits = 32;
+        break;
+    case AudioEncoding::Float32:
+        bits = 32;
+        isFloat = true;
+        break;
+    case AudioEncoding::Float64:
+        bits = 64;
+        isFloat = true;
+        break;
     }
     uint16_t channels = (uint16_t)audio.channels.size();
     size_t frames = audio.frames();

@@ -27,7 +27,8 @@ BenchEntry parseEntry(const std::string& text)
     size_t colon = text.rfind(':');
     if (colon == std::string::npos || colon == 0) return entry;
     std::string tail = text.substr(colon + 1);
-    if (tail.find('=') == std::string::npos || tail.find('/') != std::string::npos || tail.find('\\') != std::string::npos)
+    if (tail.find('=') == std::string::npos || tail.find('/') != std::string::npos ||
+        tail.find('\\') != std::string::npos)
         return entry;
     entry.path = text.substr(0, colon);
     entry.configuration = tail;
@@ -49,12 +50,18 @@ int run(int argc, char** argv)
     std::vector<BenchEntry> entries;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--rate") rate = parseNumber(optionValue(argc, argv, i), "--rate");
-        else if (arg == "--block") block = (int)parseInteger(optionValue(argc, argv, i), "--block", 1, 1 << 20);
-        else if (arg == "--seconds") seconds = parseNumber(optionValue(argc, argv, i), "--seconds");
-        else if (arg == "--double") doublePrecision = true;
-        else if (arg.size() > 1 && arg[0] == '-') throw UsageError("unknown option " + arg);
-        else entries.push_back(parseEntry(arg));
+        if (arg == "--rate")
+            rate = parseNumber(optionValue(argc, argv, i), "--rate");
+        else if (arg == "--block")
+            block = (int)parseInteger(optionValue(argc, argv, i), "--block", 1, 1 << 20);
+        else if (arg == "--seconds")
+            seconds = parseNumber(optionValue(argc, argv, i), "--seconds");
+        else if (arg == "--double")
+            doublePrecision = true;
+        else if (arg.size() > 1 && arg[0] == '-')
+            throw UsageError("unknown option " + arg);
+        else
+            entries.push_back(parseEntry(arg));
     }
     if (entries.empty()) throw UsageError("missing PLUGIN");
     if (!(rate >= 1000.0)) throw UsageError("--rate must be at least 1000");
@@ -83,8 +90,11 @@ int run(int argc, char** argv)
         renderThrough(*host, input, settings, output);
         double used = platform::threadCpuSeconds() - start;
         std::string name = pathText(toPath(entry.path).filename());
-        if (used > 0.0) std::printf("%-40s %-20s %10.3f %12.1f\n", name.c_str(), entry.configuration.c_str(), used, audioSeconds / used);
-        else std::printf("%-40s %-20s %10.3f %12s\n", name.c_str(), entry.configuration.c_str(), used, "-");
+        if (used > 0.0)
+            std::printf("%-40s %-20s %10.3f %12.1f\n", name.c_str(), entry.configuration.c_str(), used,
+                        audioSeconds / used);
+        else
+            std::printf("%-40s %-20s %10.3f %12s\n", name.c_str(), entry.configuration.c_str(), used, "-");
         std::fflush(stdout);
     }
     return 0;

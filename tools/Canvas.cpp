@@ -63,8 +63,8 @@ void Canvas::text(int x, int y, const std::string& text, Colour colour, int scal
     for (int q = 0; q < quads; ++q) {
         const Vertex& a = v[q * 4];
         const Vertex& b = v[q * 4 + 2];
-        fillRect(x + (int)std::lround(a.x * scale), y + (int)std::lround(a.y * scale), x + (int)std::lround(b.x * scale),
-                 y + (int)std::lround(b.y * scale), colour);
+        fillRect(x + (int)std::lround(a.x * scale), y + (int)std::lround(a.y * scale),
+                 x + (int)std::lround(b.x * scale), y + (int)std::lround(b.y * scale), colour);
     }
 }
 

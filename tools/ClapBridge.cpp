@@ -80,7 +80,9 @@ bool ClapBridge::load(const std::string& path, audioMasterCallback host, std::st
         static_cast<ClapBridge*>(h->host_data)->restartPending = true;
     };
     hostRecord.request_process = [](const clap_host_t*) {};
-    hostRecord.request_callback = [](const clap_host_t* h) { static_cast<ClapBridge*>(h->host_data)->callbackRequested = true; };
+    hostRecord.request_callback = [](const clap_host_t* h) {
+        static_cast<ClapBridge*>(h->host_data)->callbackRequested = true;
+    };
 
     instance = factory->create_plugin(factory, &hostRecord, pluginId.c_str());
     if (!instance || !instance->init || !instance->init(instance)) {
@@ -89,7 +91,9 @@ bool ClapBridge::load(const std::string& path, audioMasterCallback host, std::st
         error = "'" + path + "': the plug-in '" + pluginId + "' could not be created";
         return false;
     }
-    auto extension = [&](const char* id) { return instance->get_extension ? instance->get_extension(instance, id) : nullptr; };
+    auto extension = [&](const char* id) {
+        return instance->get_extension ? instance->get_extension(instance, id) : nullptr;
+    };
     paramsExt = static_cast<const clap_plugin_params_t*>(extension(CLAP_EXT_PARAMS));
     stateExt = static_cast<const clap_plugin_state_t*>(extension(CLAP_EXT_STATE));
     portsExt = static_cast<const clap_plugin_audio_ports_t*>(extension(CLAP_EXT_AUDIO_PORTS));
@@ -97,7 +101,8 @@ bool ClapBridge::load(const std::string& path, audioMasterCallback host, std::st
     guiExt = static_cast<const clap_plugin_gui_t*>(extension(CLAP_EXT_GUI));
     timerExt = static_cast<const clap_plugin_timer_support_t*>(extension(CLAP_EXT_TIMER_SUPPORT));
     presetLoadExt = static_cast<const clap_plugin_preset_load_t*>(extension(CLAP_EXT_PRESET_LOAD));
-    if (!presetLoadExt) presetLoadExt = static_cast<const clap_plugin_preset_load_t*>(extension(CLAP_EXT_PRESET_LOAD_COMPAT));
+    if (!presetLoadExt)
+        presetLoadExt = static_cast<const clap_plugin_preset_load_t*>(extension(CLAP_EXT_PRESET_LOAD_COMPAT));
     eventStore.reserve(64 * 1024);
     eventOffsets.reserve(1024);
     fillRecord();

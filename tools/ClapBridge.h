@@ -28,7 +28,8 @@ struct ClapPreset {
 
 class ClapBridge : public FormatBridge {
 public:
-    static std::unique_ptr<FormatBridge> open(const std::string& path, vst::audioMasterCallback host, std::string& error);
+    static std::unique_ptr<FormatBridge> open(const std::string& path, vst::audioMasterCallback host,
+                                              std::string& error);
     ~ClapBridge() override;
 
     vst::AEffect* effect() override { return &record; }
@@ -58,8 +59,8 @@ private:
     void fillRecord();
     void findPresets();
     vst::VstIntPtr dispatch(vst::VstInt32 opcode, vst::VstInt32 index, vst::VstIntPtr value, void* ptr, float opt);
-    vst::VstIntPtr callHost(vst::VstInt32 opcode, vst::VstInt32 index = 0, vst::VstIntPtr value = 0, void* ptr = nullptr,
-                            float opt = 0.0f);
+    vst::VstIntPtr callHost(vst::VstInt32 opcode, vst::VstInt32 index = 0, vst::VstIntPtr value = 0,
+                            void* ptr = nullptr, float opt = 0.0f);
     void setParameter(int index, float value);
     float getParameter(int index);
     bool parameterInfo(int index, clap::clap_param_info_t& info) const;
@@ -115,10 +116,10 @@ private:
     bool active = false;
     std::mutex processing;  // process and flush never overlap
     std::atomic<bool> inProcess{false};
-    std::vector<uint8_t> eventStore;     // queued input events, fixed records
-    std::vector<uint32_t> eventOffsets;  // start of each queued event in eventStore, in time order
-    size_t windowBegin = 0, windowEnd = 0;  // the events the running process call sees
-    bool inPlaceCapable = false;  // the main ports are an in-place pair
+    std::vector<uint8_t> eventStore;                     // queued input events, fixed records
+    std::vector<uint32_t> eventOffsets;                  // start of each queued event in eventStore, in time order
+    size_t windowBegin = 0, windowEnd = 0;               // the events the running process call sees
+    bool inPlaceCapable = false;                         // the main ports are an in-place pair
     std::vector<float> scratch32[2], silence32, sink32;  // input copies, a missing input, a missing output
     std::vector<double> scratch64[2], silence64, sink64;
     // Every port the plug-in declares gets buffers: the first of each side the tool's, the others
@@ -127,7 +128,7 @@ private:
     std::vector<clap::clap_audio_buffer_t> ports[2];
     std::vector<float*> extra32[2];
     std::vector<double*> extra64[2];
-    std::vector<uint8_t> chunk;          // the last saved state, lent to the tool
+    std::vector<uint8_t> chunk;  // the last saved state, lent to the tool
     const clap::clap_event_transport_t* transport = nullptr;
     std::atomic<bool> callbackRequested{false};
     std::atomic<bool> restartPending{false};

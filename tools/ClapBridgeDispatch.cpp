@@ -95,14 +95,16 @@ VstIntPtr ClapBridge::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value,
         if (value < 0 || value >= (VstIntPtr)presets.size() || !presetLoadExt) return 0;
         {
             const ClapPreset& preset = presets[(size_t)value];
-            if (presetLoadExt->from_location(instance, preset.kind, preset.hasLocation ? preset.location.c_str() : nullptr,
+            if (presetLoadExt->from_location(instance, preset.kind,
+                                             preset.hasLocation ? preset.location.c_str() : nullptr,
                                              preset.loadKey.c_str()))
                 currentPreset = (int)value;
         }
         runMainThreadWork();
         return 0;
     case effGetProgramName:
-        copyText(ptr, currentPreset < (int)presets.size() ? presets[currentPreset].name : std::string(), kVstMaxProgNameLen + 1);
+        copyText(ptr, currentPreset < (int)presets.size() ? presets[currentPreset].name : std::string(),
+                 kVstMaxProgNameLen + 1);
         return 0;
     case effGetProgramNameIndexed:
         // Without presets the one program of the record has no name.
@@ -159,8 +161,10 @@ VstIntPtr ClapBridge::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value,
         }
         return 0;
     case effMainsChanged:
-        if (value) activate();
-        else deactivate();
+        if (value)
+            activate();
+        else
+            deactivate();
         return 0;
     case effSetProcessPrecision:
         wantDouble = value == kVstProcessPrecision64;
@@ -253,7 +257,8 @@ VstIntPtr ClapBridge::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value,
         const int channels = opcode == effGetInputProperties ? record.numInputs : record.numOutputs;
         if (!pin || index < 0 || index >= channels) return 0;
         std::memset(pin, 0, sizeof *pin);
-        std::snprintf(pin->label, sizeof pin->label, "%s %d", opcode == effGetInputProperties ? "In" : "Out", index + 1);
+        std::snprintf(pin->label, sizeof pin->label, "%s %d", opcode == effGetInputProperties ? "In" : "Out",
+                      index + 1);
         pin->flags = kVstPinIsActive | (channels == 2 && index == 0 ? kVstPinIsStereo : 0);
         return 1;
     }

@@ -19,7 +19,8 @@ ClapBridge& bridgeOf(const clap_host_t* host) { return *static_cast<ClapBridge*>
 struct ClapBridgeHostSide {
     static void rescan(const clap_host_t* host, uint32_t flags)
     {
-        if (flags & (CLAP_PARAM_RESCAN_VALUES | CLAP_PARAM_RESCAN_TEXT)) bridgeOf(host).callHost(audioMasterUpdateDisplay);
+        if (flags & (CLAP_PARAM_RESCAN_VALUES | CLAP_PARAM_RESCAN_TEXT))
+            bridgeOf(host).callHost(audioMasterUpdateDisplay);
     }
     static void clear(const clap_host_t*, clap_id, uint32_t) {}
     static void requestFlush(const clap_host_t* host) { bridgeOf(host).callbackRequested = true; }
@@ -76,7 +77,8 @@ struct ClapBridgeHostSide {
     {
         ClapBridge& b = *static_cast<ClapBridge*>(list->ctx);
         if (index >= b.windowEnd - b.windowBegin) return nullptr;
-        return reinterpret_cast<const clap_event_header_t*>(b.eventStore.data() + b.eventOffsets[b.windowBegin + index]);
+        return reinterpret_cast<const clap_event_header_t*>(b.eventStore.data() +
+                                                            b.eventOffsets[b.windowBegin + index]);
     }
     static bool pushEvent(const clap_output_events_t* list, const clap_event_header_t* event)
     {
@@ -310,7 +312,8 @@ void ClapBridge::findPresets()
     receiver.on_error = [](const clap_preset_discovery_metadata_receiver_t*, int32_t, const char*) {};
     receiver.begin_preset = [](const clap_preset_discovery_metadata_receiver_t* r, const char* name, const char* key) {
         auto* listing = static_cast<PresetListing*>(r->receiver_data);
-        listing->presets->push_back({name ? name : "", listing->kind, listing->location, listing->hasLocation, key ? key : ""});
+        listing->presets->push_back(
+            {name ? name : "", listing->kind, listing->location, listing->hasLocation, key ? key : ""});
         return true;
     };
     receiver.add_plugin_id = [](const clap_preset_discovery_metadata_receiver_t*, const clap_universal_plugin_id_t*) {};

@@ -30,6 +30,6 @@ struct CommandRegistrar {
 
 }  // namespace velda::tool
 
-#define VELDA_COMMAND(ident, usage, summary, function)                                                \
-    static const ::velda::tool::Command veldaCommand_##ident{#ident, usage, function, summary};         \
-    static const ::velda::tool::CommandRegistrar veldaCommandRegistrar_##ident{veldaCommand_##ident}
+#define VELDA_COMMAND(ident, usage, summary, function)                                          \
+    static const ::velda::tool::Command veldaCommand_##ident{#ident, usage, function, summary}; \
+    static const ::velda::tool::CommandRegistrar veldaCommandRegistrar_##ident { veldaCommand_##ident }

@@ -64,10 +64,7 @@ std::string optionValue(int argc, char** argv, int& i)
     return argv[++i];
 }
 
-fs::path toPath(const std::string& utf8)
-{
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
+fs::path toPath(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 
 std::string pathText(const fs::path& path)
 {

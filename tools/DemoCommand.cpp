@@ -22,9 +22,12 @@ std::string slug(const std::string& text)
 {
     std::string out;
     for (char c : text) {
-        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) out += c;
-        else if (c >= 'A' && c <= 'Z') out += (char)(c - 'A' + 'a');
-        else if (!out.empty() && out.back() != '-') out += '-';
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            out += c;
+        else if (c >= 'A' && c <= 'Z')
+            out += (char)(c - 'A' + 'a');
+        else if (!out.empty() && out.back() != '-')
+            out += '-';
     }
     while (!out.empty() && out.back() == '-') out.pop_back();
     return out.empty() ? "program" : out;
@@ -51,13 +54,17 @@ int run(int argc, char** argv)
     std::vector<std::string> plugins;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--out") outDir = optionValue(argc, argv, i);
-        else if (arg == "--rate") rate = parseNumber(optionValue(argc, argv, i), "--rate");
+        if (arg == "--out")
+            outDir = optionValue(argc, argv, i);
+        else if (arg == "--rate")
+            rate = parseNumber(optionValue(argc, argv, i), "--rate");
         else if (arg == "--programs") {
             std::string value = optionValue(argc, argv, i);
             programCount = value == "all" ? 1 << 20 : (int)parseInteger(value, "--programs", 1, 1 << 20);
-        } else if (arg.size() > 1 && arg[0] == '-') throw UsageError("unknown option " + arg);
-        else plugins.push_back(arg);
+        } else if (arg.size() > 1 && arg[0] == '-')
+            throw UsageError("unknown option " + arg);
+        else
+            plugins.push_back(arg);
     }
     if (plugins.empty()) throw UsageError("missing PLUGIN");
     if (!(rate >= 1000.0)) throw UsageError("--rate must be at least 1000");

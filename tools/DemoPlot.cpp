@@ -15,7 +15,7 @@ constexpr int kWidth = 1200;
 constexpr int kHeight = 840;
 constexpr int kLeft = 78;
 constexpr int kRight = kWidth - 24;
-constexpr double kWaveRange = 1.6;  // room above full scale for overs
+constexpr double kWaveRange = 1.6;       // room above full scale for overs
 constexpr double kSilenceEnergy = 1e-6;  // -60 dBFS
 
 const Colour kBackground{255, 255, 255};
@@ -86,7 +86,8 @@ void drawWave(Canvas& canvas, const Panel& panel, const AudioBuffer& audio, cons
     }
     if (audio.channels.size() > 1) {
         canvas.text(kRight - 12 - Canvas::textWidth("right"), panel.top + 6, "right", kRightColour);
-        canvas.text(kRight - 20 - Canvas::textWidth("right") - Canvas::textWidth("left"), panel.top + 6, "left", kLeftColour);
+        canvas.text(kRight - 20 - Canvas::textWidth("right") - Canvas::textWidth("left"), panel.top + 6, "left",
+                    kLeftColour);
     } else {
         canvas.text(kRight - 12 - Canvas::textWidth("mono"), panel.top + 6, "mono", kLeftColour);
     }

@@ -55,8 +55,9 @@ AudioBuffer synthesiseDemoSignal(double rate, double seconds)
 
         // Snare on beats two and four, hats on every eighth.
         double white = noise.next();
-        double snare = beat % 2 == 1 ? (0.35 * white + 0.25 * std::sin(2.0 * kPi * 190.0 * beatTime)) * std::exp(-beatTime / 0.07)
-                                     : 0.0;
+        double snare = beat % 2 == 1
+                           ? (0.35 * white + 0.25 * std::sin(2.0 * kPi * 190.0 * beatTime)) * std::exp(-beatTime / 0.07)
+                           : 0.0;
         double eighthTime = std::fmod(t, kBeatSeconds / 2.0);
         double hat = 0.12 * (white - hatLast) * std::exp(-eighthTime / 0.02);
         hatLast = white;

@@ -33,12 +33,13 @@ int runEdit(int argc, char** argv)
         host->open(44100.0, 512);
         host->resume();
         if (!(host->effect()->flags & vst::effFlagsHasEditor)) throw ToolError("the plug-in has no editor");
-        if (scale > 0 && !host->dispatch(vst::effVendorSpecific, vst::kScaleVendorIndex, vst::kScaleVendorValue, nullptr,
-                                         float(scale)))
+        if (scale > 0 && !host->dispatch(vst::effVendorSpecific, vst::kScaleVendorIndex, vst::kScaleVendorValue,
+                                         nullptr, float(scale)))
             throw ToolError("the plug-in does not take a display scale");
         vst::ERect* rect = nullptr;
         if (!host->dispatch(vst::effEditGetRect, 0, 0, &rect) || !rect) throw ToolError("the editor has no size");
-        auto window = platform::HostWindow::create(host->effectName(), rect->right - rect->left, rect->bottom - rect->top);
+        auto window =
+            platform::HostWindow::create(host->effectName(), rect->right - rect->left, rect->bottom - rect->top);
         if (!window) throw ToolError("no display to show a window on");
         if (!host->dispatch(vst::effEditOpen, 0, 0, window->parentHandle()))
             throw ToolError("the plug-in did not open its editor");

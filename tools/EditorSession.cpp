@@ -30,7 +30,8 @@ EditorSession::EditorSession(PluginHost& h, double s)
     record->magic = VELDA_OFFSCREEN_MAGIC;
     record->version = VELDA_OFFSCREEN_VERSION;
     if (!(host.effect()->flags & vst::effFlagsHasEditor)) throw ToolError("the plug-in has no editor");
-    if (s > 0 && !host.dispatch(vst::effVendorSpecific, vst::kScaleVendorIndex, vst::kScaleVendorValue, nullptr, float(s)))
+    if (s > 0 &&
+        !host.dispatch(vst::effVendorSpecific, vst::kScaleVendorIndex, vst::kScaleVendorValue, nullptr, float(s)))
         throw ToolError("the plug-in does not take a display scale");
     vst::ERect* rect = nullptr;
     host.dispatch(vst::effEditGetRect, 0, 0, &rect);

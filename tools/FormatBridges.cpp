@@ -10,7 +10,8 @@ namespace velda::tool {
 #ifdef VELDA_LV2_BRIDGE
 std::unique_ptr<FormatBridge> openLv2Bridge(const std::string& path, vst::audioMasterCallback host, std::string& error);
 #endif
-std::unique_ptr<FormatBridge> openVst3Bridge(const std::string& path, vst::audioMasterCallback host, std::string& error);
+std::unique_ptr<FormatBridge> openVst3Bridge(const std::string& path, vst::audioMasterCallback host,
+                                             std::string& error);
 
 namespace {
 

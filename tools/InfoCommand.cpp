@@ -14,9 +14,9 @@ namespace {
 
 const char* categoryName(VstIntPtr category)
 {
-    static const char* const names[] = {"unknown", "effect",  "synth",       "analysis",        "mastering",
-                                        "spatializer", "room effect", "surround effect", "restoration",
-                                        "offline process", "shell", "generator"};
+    static const char* const names[] = {"unknown",     "effect",          "synth",       "analysis",
+                                        "mastering",   "spatializer",     "room effect", "surround effect",
+                                        "restoration", "offline process", "shell",       "generator"};
     return category >= 0 && category < (VstIntPtr)(sizeof names / sizeof names[0]) ? names[category] : "?";
 }
 
@@ -25,9 +25,12 @@ std::string flagNames(int32_t flags)
     static const struct {
         int32_t bit;
         const char* name;
-    } known[] = {{effFlagsHasEditor, "editor"},          {effFlagsCanReplacing, "replacing"},
-                 {effFlagsProgramChunks, "program chunks"}, {effFlagsIsSynth, "synth"},
-                 {effFlagsNoSoundInStop, "no sound in stop"}, {effFlagsCanDoubleReplacing, "double replacing"}};
+    } known[] = {{effFlagsHasEditor, "editor"},
+                 {effFlagsCanReplacing, "replacing"},
+                 {effFlagsProgramChunks, "program chunks"},
+                 {effFlagsIsSynth, "synth"},
+                 {effFlagsNoSoundInStop, "no sound in stop"},
+                 {effFlagsCanDoubleReplacing, "double replacing"}};
     std::string text;
     for (const auto& flag : known)
         if (flags & flag.bit) text += (text.empty() ? "" : ", ") + std::string(flag.name);
@@ -81,10 +84,14 @@ int run(int argc, char** argv)
     double rate = 44100.0;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--rate") rate = parseNumber(optionValue(argc, argv, i), "--rate");
-        else if (arg.rfind("--", 0) == 0) throw UsageError("unknown option " + arg);
-        else if (path.empty()) path = arg;
-        else throw UsageError("unexpected argument '" + arg + "'");
+        if (arg == "--rate")
+            rate = parseNumber(optionValue(argc, argv, i), "--rate");
+        else if (arg.rfind("--", 0) == 0)
+            throw UsageError("unknown option " + arg);
+        else if (path.empty())
+            path = arg;
+        else
+            throw UsageError("unexpected argument '" + arg + "'");
     }
     if (path.empty()) throw UsageError("missing PLUGIN");
     if (!(rate > 0.0)) throw UsageError("--rate must be positive");
@@ -127,7 +134,8 @@ int run(int argc, char** argv)
     std::printf("%-15s %zu%s (VST programs: %d, current \"%s\")\n", "programs", programs.names().size(),
                 programs.keptInChunk() ? " kept in the state chunk" : "", e->numPrograms,
                 host->currentProgramName().c_str());
-    for (size_t i = 0; i < programs.names().size(); ++i) std::printf("  %-3zu \"%s\"\n", i, programs.names()[i].c_str());
+    for (size_t i = 0; i < programs.names().size(); ++i)
+        std::printf("  %-3zu \"%s\"\n", i, programs.names()[i].c_str());
     if (e->flags & effFlagsProgramChunks) std::printf("%-15s %zu bytes\n", "state chunk", host->getChunk().size());
     return 0;
 }

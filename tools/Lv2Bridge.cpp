@@ -110,7 +110,8 @@ bool Lv2Bridge::load(const std::string& path, std::string& error)
     LilvNode* bundle = lilv_new_file_uri(world, nullptr, bundlePath.c_str());
     lilv_world_load_bundle(world, bundle);
     const LilvPlugins* all = lilv_world_get_all_plugins(world);
-    LILV_FOREACH (plugins, i, all) {
+    LILV_FOREACH(plugins, i, all)
+    {
         const LilvPlugin* candidate = lilv_plugins_get(all, i);
         if (lilv_node_equals(lilv_plugin_get_bundle_uri(candidate), bundle)) {
             lv2Plugin = candidate;
@@ -140,8 +141,10 @@ bool Lv2Bridge::load(const std::string& path, std::string& error)
         } else if (lilv_port_is_a(lv2Plugin, port, controlClass)) {
             LilvNode *def = nullptr, *min = nullptr, *max = nullptr;
             lilv_port_get_range(lv2Plugin, port, &def, &min, &max);
-            Parameter parameter{p, nodeText(lilv_port_get_name(lv2Plugin, port)),
-                                min ? lilv_node_as_float(min) : 0.0f, max ? lilv_node_as_float(max) : 1.0f,
+            Parameter parameter{p,
+                                nodeText(lilv_port_get_name(lv2Plugin, port)),
+                                min ? lilv_node_as_float(min) : 0.0f,
+                                max ? lilv_node_as_float(max) : 1.0f,
                                 def ? lilv_node_as_float(def) : (min ? lilv_node_as_float(min) : 0.0f),
                                 lilv_port_has_property(lv2Plugin, port, toggled),
                                 lilv_port_has_property(lv2Plugin, port, integer) ||
@@ -151,7 +154,8 @@ bool Lv2Bridge::load(const std::string& path, std::string& error)
             lilv_node_free(min);
             lilv_node_free(max);
             if (LilvScalePoints* points = lilv_port_get_scale_points(lv2Plugin, port)) {
-                LILV_FOREACH (scale_points, s, points) {
+                LILV_FOREACH(scale_points, s, points)
+                {
                     const LilvScalePoint* point = lilv_scale_points_get(points, s);
                     parameter.scalePoints.emplace_back(lilv_node_as_float(lilv_scale_point_get_value(point)),
                                                        lilv_node_as_string(lilv_scale_point_get_label(point)));
@@ -174,8 +178,8 @@ bool Lv2Bridge::load(const std::string& path, std::string& error)
     discard.assign((size_t)maxBlock, 0.0f);
 
     options = {
-        {LV2_OPTIONS_INSTANCE, 0, urids.map(LV2_BUF_SIZE__maxBlockLength), sizeof(int32_t),
-         urids.map(LV2_ATOM__Int), &maxBlock},
+        {LV2_OPTIONS_INSTANCE, 0, urids.map(LV2_BUF_SIZE__maxBlockLength), sizeof(int32_t), urids.map(LV2_ATOM__Int),
+         &maxBlock},
         {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr},
     };
     mapFeature = {LV2_URID__map, &urids.mapFeature};
@@ -283,8 +287,10 @@ void Lv2Bridge::setNormalised(int index, float value)
     if (!std::isfinite(value)) return;
     const Parameter& parameter = parameters[(size_t)index];
     float port = parameter.minimum + std::fmin(std::fmax(value, 0.0f), 1.0f) * (parameter.maximum - parameter.minimum);
-    if (parameter.toggled) port = value >= 0.5f ? parameter.maximum : parameter.minimum;
-    else if (parameter.integer) port = std::floor(port + 0.5f);
+    if (parameter.toggled)
+        port = value >= 0.5f ? parameter.maximum : parameter.minimum;
+    else if (parameter.integer)
+        port = std::floor(port + 0.5f);
     portValues[parameter.port] = port;
 }
 
@@ -417,7 +423,8 @@ VstIntPtr Lv2Bridge::dispatch(int opcode, int index, VstIntPtr value, void* ptr,
         if (value >= 0 && value < (VstIntPtr)presetUris.size() && loadPreset((int)value)) currentPreset = (int)value;
         return 0;
     case effGetProgramName:
-        copyText(ptr, currentPreset < (int)presetNames.size() ? presetNames[(size_t)currentPreset] : "", kVstMaxProgNameLen);
+        copyText(ptr, currentPreset < (int)presetNames.size() ? presetNames[(size_t)currentPreset] : "",
+                 kVstMaxProgNameLen);
         return 0;
     case effGetProgramNameIndexed:
         if (!ptr || index < 0 || index >= (int)presetNames.size()) return 0;

@@ -36,7 +36,8 @@ private:
 
 class Lv2Bridge : public FormatBridge {
 public:
-    static std::unique_ptr<FormatBridge> open(const std::string& path, vst::audioMasterCallback host, std::string& error);
+    static std::unique_ptr<FormatBridge> open(const std::string& path, vst::audioMasterCallback host,
+                                              std::string& error);
     ~Lv2Bridge() override;
     vst::AEffect* effect() override { return &record; }
     const char* formatName() const override { return "LV2"; }

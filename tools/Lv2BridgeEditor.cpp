@@ -38,12 +38,14 @@ void Lv2Bridge::findUi()
     LilvNode* x11 = lilv_new_uri(world, LV2_UI__X11UI);
     LilvNode* required = lilv_new_uri(world, LV2_CORE__requiredFeature);
     LilvUIs* uis = uiList = lilv_plugin_get_uis(lv2Plugin);
-    LILV_FOREACH (uis, i, uis) {
+    LILV_FOREACH(uis, i, uis)
+    {
         const LilvUI* candidate = lilv_uis_get(uis, i);
         if (!lilv_ui_is_a(candidate, x11)) continue;
         bool usable = true;
         LilvNodes* needs = lilv_world_find_nodes(world, lilv_ui_get_uri(candidate), required, nullptr);
-        LILV_FOREACH (nodes, n, needs) {
+        LILV_FOREACH(nodes, n, needs)
+        {
             const char* need = lilv_node_as_uri(lilv_nodes_get(needs, n));
             bool known = false;
             for (const char* supported : kSupported) known = known || (need && std::strcmp(need, supported) == 0);
@@ -92,7 +94,7 @@ bool Lv2Bridge::openEditor(void* parent)
                              urids.map(LV2_ATOM__Float), &editorScale});
     uiOptions.push_back(options.back());
     const LV2_Feature uiOptionsFeature = {LV2_OPTIONS__options, uiOptions.data()};
-    const LV2_Feature* uiFeatures[] = {&parentFeature, &instanceFeature, &resizeFeature, &touchFeature, &idleFeature,
+    const LV2_Feature* uiFeatures[] = {&parentFeature, &instanceFeature, &resizeFeature,    &touchFeature, &idleFeature,
                                        &mapFeature,    &unmapFeature,    &uiOptionsFeature, nullptr};
     const std::string uiBundle = pathOf(lilv_ui_get_bundle_uri(ui));
     LV2UI_Widget widget = nullptr;

@@ -23,7 +23,8 @@ void Lv2Bridge::findPresets()
     LilvNode* label = lilv_new_uri(world, LILV_NS_RDFS "label");
     LilvNodes* presets = lilv_plugin_get_related(lv2Plugin, presetClass);
     std::vector<std::pair<std::string, std::string>> found;
-    LILV_FOREACH (nodes, i, presets) {
+    LILV_FOREACH(nodes, i, presets)
+    {
         const LilvNode* preset = lilv_nodes_get(presets, i);
         lilv_world_load_resource(world, preset);
         LilvNode* name = lilv_world_get(world, preset, label, nullptr);
@@ -68,10 +69,14 @@ void Lv2Bridge::setPortValue(const char* symbol, void* self, const void* value, 
     if (!port) return;
     const uint32_t index = lilv_port_get_index(bridge->lv2Plugin, port);
     float number = 0.0f;
-    if (type == bridge->urids.map(LV2_ATOM__Float) && size == sizeof(float)) std::memcpy(&number, value, sizeof number);
-    else if (type == bridge->urids.map(LV2_ATOM__Double) && size == sizeof(double)) number = (float)*static_cast<const double*>(value);
-    else if (type == bridge->urids.map(LV2_ATOM__Int) && size == sizeof(int32_t)) number = (float)*static_cast<const int32_t*>(value);
-    else return;
+    if (type == bridge->urids.map(LV2_ATOM__Float) && size == sizeof(float))
+        std::memcpy(&number, value, sizeof number);
+    else if (type == bridge->urids.map(LV2_ATOM__Double) && size == sizeof(double))
+        number = (float)*static_cast<const double*>(value);
+    else if (type == bridge->urids.map(LV2_ATOM__Int) && size == sizeof(int32_t))
+        number = (float)*static_cast<const int32_t*>(value);
+    else
+        return;
     for (const Parameter& parameter : bridge->parameters)
         if (parameter.port == index) bridge->portValues[index] = number;
 }

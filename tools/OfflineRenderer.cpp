@@ -43,8 +43,10 @@ void render(PluginHost& host, const AudioBuffer& input, const RenderSettings& se
             }
         }
         for (auto& channel : out) std::fill(channel.begin(), channel.begin() + n, Sample(0));
-        if constexpr (sizeof(Sample) == sizeof(double)) host.processDouble(inPointers.data(), outPointers.data(), n);
-        else host.processFloat(inPointers.data(), outPointers.data(), n);
+        if constexpr (sizeof(Sample) == sizeof(double))
+            host.processDouble(inPointers.data(), outPointers.data(), n);
+        else
+            host.processFloat(inPointers.data(), outPointers.data(), n);
         for (int c = 0; c < outChannels; ++c)
             for (int i = 0; i < n; ++i) {
                 size_t at = position + i;
@@ -69,14 +71,17 @@ void renderThrough(PluginHost& host, const AudioBuffer& input, const RenderSetti
     host.connectedOutputs = std::min(effect->numOutputs, 2);
     if (settings.doublePrecision && !host.canDouble())
         throw ToolError("the plug-in cannot process 64-bit audio (no double replacing)");
-    if (!settings.doublePrecision && !host.canReplacing()) throw ToolError("the plug-in offers no replacing process entry");
+    if (!settings.doublePrecision && !host.canReplacing())
+        throw ToolError("the plug-in offers no replacing process entry");
     // Some plug-ins learn their latency only while processing and announce it through
     // audioMasterIOChanged; the result would not line up, so render again from a fresh resume.
     constexpr int kAttempts = 3;
     for (int attempt = 1;; ++attempt) {
         int latency = effect->initialDelay;
-        if (settings.doublePrecision) render<double>(host, input, settings, result);
-        else render<float>(host, input, settings, result);
+        if (settings.doublePrecision)
+            render<double>(host, input, settings, result);
+        else
+            render<float>(host, input, settings, result);
         if (effect->initialDelay == latency || attempt == kAttempts) return;
         std::fprintf(stderr, "velda: the plug-in changed its latency from %d to %d while processing; rendering again\n",
                      latency, effect->initialDelay);

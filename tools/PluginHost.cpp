@@ -76,10 +76,7 @@ std::unique_ptr<PluginHost> PluginHost::load(const std::string& path, std::strin
     return host;
 }
 
-PluginHost::~PluginHost()
-{
-    close();
-}
+PluginHost::~PluginHost() { close(); }
 
 void PluginHost::close(bool suspendFirst)
 {
@@ -201,15 +198,9 @@ int PluginHost::programCount()
     return count;
 }
 
-float PluginHost::getParameter(int index)
-{
-    return aeffect->getParameter(aeffect, index);
-}
+float PluginHost::getParameter(int index) { return aeffect->getParameter(aeffect, index); }
 
-void PluginHost::setParameter(int index, float value)
-{
-    aeffect->setParameter(aeffect, index, value);
-}
+void PluginHost::setParameter(int index, float value) { aeffect->setParameter(aeffect, index, value); }
 
 std::vector<uint8_t> PluginHost::getChunk(bool preset)
 {
@@ -246,11 +237,10 @@ void PluginHost::recordEvent(int opcode, int index, float value)
     eventLog.push_back({opcode, index, value});
 }
 
-VstIntPtr PluginHost::callback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
-                               float opt)
+VstIntPtr PluginHost::callback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
-    PluginHost* host = (effect && effect->user && effect->magic == kEffectMagic) ? (PluginHost*)effect->user
-                                                                                   : loadingHost;
+    PluginHost* host =
+        (effect && effect->user && effect->magic == kEffectMagic) ? (PluginHost*)effect->user : loadingHost;
     if (!host) return opcode == audioMasterVersion ? kVstVersion : 0;
     return host->answer(opcode, index, value, ptr, opt);
 }
@@ -267,23 +257,40 @@ VstIntPtr PluginHost::answer(int opcode, int index, VstIntPtr value, void* ptr, 
     case audioMasterEndEdit:
         recordEvent(opcode, index, opt);
         return 1;
-    case audioMasterVersion: return kVstVersion;
-    case audioMasterCurrentId: return 0;
-    case audioMasterIdle: ++idleCount; return 0;
+    case audioMasterVersion:
+        return kVstVersion;
+    case audioMasterCurrentId:
+        return 0;
+    case audioMasterIdle:
+        ++idleCount;
+        return 0;
     case audioMasterPinConnected:
         // 0 answers "connected".
         return index < (value == 0 ? connectedInputs : connectedOutputs) ? 0 : 1;
-    case audioMasterGetTime: return (VstIntPtr)&timeInfo;
-    case audioMasterIOChanged: ++ioChangedCount; return 1;
-    case audioMasterGetSampleRate: return (VstIntPtr)sampleRate;
-    case audioMasterGetBlockSize: return blockSize;
+    case audioMasterGetTime:
+        return (VstIntPtr)&timeInfo;
+    case audioMasterIOChanged:
+        ++ioChangedCount;
+        return 1;
+    case audioMasterGetSampleRate:
+        return (VstIntPtr)sampleRate;
+    case audioMasterGetBlockSize:
+        return blockSize;
     case audioMasterGetInputLatency:
-    case audioMasterGetOutputLatency: return 0;
-    case audioMasterGetCurrentProcessLevel: return 0;
-    case audioMasterGetAutomationState: return 1;
-    case audioMasterGetVendorString: copyText(ptr, "Velda"); return 1;
-    case audioMasterGetProductString: copyText(ptr, "velda host"); return 1;
-    case audioMasterGetVendorVersion: return 1;
+    case audioMasterGetOutputLatency:
+        return 0;
+    case audioMasterGetCurrentProcessLevel:
+        return 0;
+    case audioMasterGetAutomationState:
+        return 1;
+    case audioMasterGetVendorString:
+        copyText(ptr, "Velda");
+        return 1;
+    case audioMasterGetProductString:
+        copyText(ptr, "velda host");
+        return 1;
+    case audioMasterGetVendorVersion:
+        return 1;
     case audioMasterCanDo: {
         const char* what = (const char*)ptr;
         if (!what) return 0;
@@ -291,9 +298,13 @@ VstIntPtr PluginHost::answer(int opcode, int index, VstIntPtr value, void* ptr, 
             if (std::strcmp(what, yes) == 0) return 1;
         return -1;
     }
-    case audioMasterGetLanguage: return 1;
-    case audioMasterUpdateDisplay: ++updateDisplayCount; return 1;
-    default: return 0;
+    case audioMasterGetLanguage:
+        return 1;
+    case audioMasterUpdateDisplay:
+        ++updateDisplayCount;
+        return 1;
+    default:
+        return 0;
     }
 }
 

@@ -39,8 +39,7 @@ public:
 
     vst::AEffect* effect() const { return aeffect; }
     const std::string& path() const { return libraryPath; }
-    vst::VstIntPtr dispatch(int opcode, int index = 0, vst::VstIntPtr value = 0, void* ptr = nullptr,
-                            float opt = 0.0f);
+    vst::VstIntPtr dispatch(int opcode, int index = 0, vst::VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f);
 
     // The usual start: effOpen, sample rate, block size, precision. resume() afterwards.
     void open(double sampleRate, int blockSize, bool doublePrecision = false);
@@ -80,7 +79,7 @@ public:
     // Host settings the callback reports.
     double sampleRate = 44100.0;
     int blockSize = 1024;
-    int connectedInputs = 2;   // audioMasterPinConnected answers "connected" below these counts
+    int connectedInputs = 2;  // audioMasterPinConnected answers "connected" below these counts
     int connectedOutputs = 2;
     vst::VstTimeInfo timeInfo{};
 

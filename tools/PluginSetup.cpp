@@ -9,10 +9,14 @@ namespace velda::tool {
 bool PluginSetup::parseOption(int argc, char** argv, int& i)
 {
     std::string arg = argv[i];
-    if (arg == "--chunk") chunkFile = optionValue(argc, argv, i);
-    else if (arg == "--program") program = optionValue(argc, argv, i);
-    else if (arg == "--set") settings.push_back(parseParameterSetting(optionValue(argc, argv, i)));
-    else return false;
+    if (arg == "--chunk")
+        chunkFile = optionValue(argc, argv, i);
+    else if (arg == "--program")
+        program = optionValue(argc, argv, i);
+    else if (arg == "--set")
+        settings.push_back(parseParameterSetting(optionValue(argc, argv, i)));
+    else
+        return false;
     return true;
 }
 
@@ -25,7 +29,8 @@ void PluginSetup::apply(PluginHost& host) const
             throw ToolError("the plug-in does not take state chunks");
         if (host.setChunk(chunk) < 0) throw ToolError("the plug-in refused the chunk in '" + chunkFile + "'");
         if (host.getChunk() != chunk)
-            std::fprintf(stderr, "velda: warning: the plug-in's chunk differs from '%s' after loading it\n", chunkFile.c_str());
+            std::fprintf(stderr, "velda: warning: the plug-in's chunk differs from '%s' after loading it\n",
+                         chunkFile.c_str());
     }
     if (!program.empty()) {
         ProgramSelector programs(host);

@@ -65,7 +65,8 @@ ProgramSelector::ProgramSelector(PluginHost& host) : host(host)
 
 int ProgramSelector::find(const std::string& indexOrName) const
 {
-    if (!indexOrName.empty() && std::all_of(indexOrName.begin(), indexOrName.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (!indexOrName.empty() &&
+        std::all_of(indexOrName.begin(), indexOrName.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         long index = parseInteger(indexOrName, "program", 0, 1 << 20);
         if (index >= (long)programNames.size())
             throw UsageError("program " + indexOrName + " does not exist (the plug-in has " +
@@ -81,7 +82,8 @@ int ProgramSelector::find(const std::string& indexOrName) const
 
 void ProgramSelector::select(int index)
 {
-    if (index < 0 || index >= (int)programNames.size()) throw ToolError("program " + std::to_string(index) + " does not exist");
+    if (index < 0 || index >= (int)programNames.size())
+        throw ToolError("program " + std::to_string(index) + " does not exist");
     if (inChunk) {
         std::vector<uint8_t> chunk = host.getChunk();
         bool swapped = false;
@@ -91,7 +93,8 @@ void ProgramSelector::select(int index)
         host.setChunk(chunk);
         std::vector<uint8_t> check = host.getChunk();
         bool checkSwapped = false;
-        int checkOffset = chunkProgramIndexOffset(check, host.effect()->uniqueID, (int)programNames.size(), checkSwapped);
+        int checkOffset =
+            chunkProgramIndexOffset(check, host.effect()->uniqueID, (int)programNames.size(), checkSwapped);
         if (checkOffset < 0 || readWord(check, checkOffset, checkSwapped) != (uint32_t)index)
             throw ToolError("the plug-in did not select program " + std::to_string(index));
         return;

@@ -25,11 +25,16 @@ int run(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (setup.parseOption(argc, argv, i)) continue;
-        if (arg == "--rate") rate = parseNumber(optionValue(argc, argv, i), "--rate");
-        else if (arg == "--block") block = (int)parseInteger(optionValue(argc, argv, i), "--block", 1, 1 << 20);
-        else if (arg == "--double") doublePrecision = true;
-        else if (arg.size() > 1 && arg[0] == '-') throw UsageError("unknown option " + arg);
-        else positional.push_back(arg);
+        if (arg == "--rate")
+            rate = parseNumber(optionValue(argc, argv, i), "--rate");
+        else if (arg == "--block")
+            block = (int)parseInteger(optionValue(argc, argv, i), "--block", 1, 1 << 20);
+        else if (arg == "--double")
+            doublePrecision = true;
+        else if (arg.size() > 1 && arg[0] == '-')
+            throw UsageError("unknown option " + arg);
+        else
+            positional.push_back(arg);
     }
     if (positional.size() != 3) throw UsageError("expected PLUGIN IN OUT");
     if (rate < 0.0 || (rate > 0.0 && rate < 1.0)) throw UsageError("--rate must be positive");
@@ -67,6 +72,7 @@ static int runRender(int argc, char** argv)
     return runGuarded("render", kUsage, [&] { return run(argc, argv); });
 }
 
-VELDA_COMMAND(render, kUsage, "process an audio file (WAV/AIFF/FLAC) and write the latency-compensated result", runRender);
+VELDA_COMMAND(render, kUsage, "process an audio file (WAV/AIFF/FLAC) and write the latency-compensated result",
+              runRender);
 
 }  // namespace velda::tool

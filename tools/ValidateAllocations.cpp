@@ -35,8 +35,10 @@ uint64_t countWhileProcessing(PluginHost& host, Validator& v, int blocks)
         float value = random.parameterValue();
         AllocationScope scope;
         if (parameter >= 0) host.setParameter(parameter, value);
-        if constexpr (sizeof(Sample) == sizeof(double)) host.processDouble(inPointers.data(), outPointers.data(), kBlock);
-        else host.processFloat(inPointers.data(), outPointers.data(), kBlock);
+        if constexpr (sizeof(Sample) == sizeof(double))
+            host.processDouble(inPointers.data(), outPointers.data(), kBlock);
+        else
+            host.processFloat(inPointers.data(), outPointers.data(), kBlock);
         total += scope.count();
     }
     return total;

@@ -93,7 +93,8 @@ void validateAudio(Validator& v)
                     size_t frames = std::max<size_t>(2 * (size_t)block, (size_t)(rate * seconds));
                     AudioStats stats = runAudio(*host, frames, signal, options);
                     host->suspend();
-                    if (!stats.clean(kBound)) return CheckResult::fail("block " + std::to_string(block) + ": " + stats.describe());
+                    if (!stats.clean(kBound))
+                        return CheckResult::fail("block " + std::to_string(block) + ": " + stats.describe());
                     all.samples += stats.samples;
                     all.peak = std::max(all.peak, stats.peak);
                 }
@@ -123,7 +124,8 @@ void validateAudio(Validator& v)
 
     v.check("second channel unconnected", [&] {
         auto host = v.loadOpen(44100.0, 512);
-        if (host->effect()->numInputs < 2 || host->effect()->numOutputs < 2) return CheckResult::skip("fewer than two channels");
+        if (host->effect()->numInputs < 2 || host->effect()->numOutputs < 2)
+            return CheckResult::skip("fewer than two channels");
         host->resume();
         TestSignal signal(44100.0, v.seed());
         AudioRunOptions options;
@@ -134,7 +136,8 @@ void validateAudio(Validator& v)
     v.check("second channel unconnected and null", [&] {
         if (v.strictness() < 6) return CheckResult::skip("from strictness 6");
         auto host = v.loadOpen(44100.0, 512);
-        if (host->effect()->numInputs < 2 || host->effect()->numOutputs < 2) return CheckResult::skip("fewer than two channels");
+        if (host->effect()->numInputs < 2 || host->effect()->numOutputs < 2)
+            return CheckResult::skip("fewer than two channels");
         host->resume();
         TestSignal signal(44100.0, v.seed());
         AudioRunOptions options;
@@ -148,11 +151,13 @@ void validateAudio(Validator& v)
         int index = -1;
         float value = 0.0f;
         std::string how;
-        if (host->dispatch(effSetBypass, 0, 1)) how = "effSetBypass";
+        if (host->dispatch(effSetBypass, 0, 1))
+            how = "effSetBypass";
         else if (findBypass(*host, index, value)) {
             host->setParameter(index, value);
             how = "parameter " + std::to_string(index) + " = " + std::to_string((int)value);
-        } else return CheckResult::skip("no bypass found");
+        } else
+            return CheckResult::skip("no bypass found");
         host->resume();
         int latency = host->effect()->initialDelay;
         const size_t impulseAt = 1000;
@@ -162,7 +167,8 @@ void validateAudio(Validator& v)
             if (std::fabs(out[i]) > std::fabs(out[peakAt])) peakAt = i;
         if (std::fabs(out[peakAt]) < 1e-6) return CheckResult::fail("no output in bypass (" + how + ")");
         long measured = (long)peakAt - (long)impulseAt;
-        std::string detail = "reported " + std::to_string(latency) + ", measured " + std::to_string(measured) + " (" + how + ")";
+        std::string detail =
+            "reported " + std::to_string(latency) + ", measured " + std::to_string(measured) + " (" + how + ")";
         // A plug-in may learn its latency while processing and announce it with audioMasterIOChanged.
         if (host->ioChangedCount > 0 && host->effect()->initialDelay != latency) {
             latency = host->effect()->initialDelay;
@@ -181,7 +187,8 @@ void validateAudio(Validator& v)
             options.automationEvery = 32;
             options.automation = &v.random();
             AudioStats stats = runAudio(*host, (size_t)(rate * 0.05 * v.strictness()), signal, options);
-            return stats.clean(kAutomationBound) ? CheckResult::pass(stats.describe()) : CheckResult::fail(stats.describe());
+            return stats.clean(kAutomationBound) ? CheckResult::pass(stats.describe())
+                                                 : CheckResult::fail(stats.describe());
         });
     }
 }

@@ -55,7 +55,8 @@ void validateCallOrders(Validator& v)
         for (int round = 0; round < 3; ++round) {
             host->resume();
             AudioStats stats = process(*host, 44100.0, frames / 2);
-            if (!stats.clean(kBound)) return CheckResult::fail("round " + std::to_string(round) + ": " + stats.describe());
+            if (!stats.clean(kBound))
+                return CheckResult::fail("round " + std::to_string(round) + ": " + stats.describe());
             all.samples += stats.samples;
             all.peak = std::max(all.peak, stats.peak);
             host->suspend();
@@ -73,7 +74,8 @@ void validateCallOrders(Validator& v)
         CheckResult result = judge(process(*host, 96000.0, frames));
         if (host->effect()->initialDelay < 0) return CheckResult::fail("negative latency after the change");
         if (result.outcome == CheckResult::Pass)
-            result.detail = "latency " + std::to_string(before) + " -> " + std::to_string(host->effect()->initialDelay) + " samples";
+            result.detail = "latency " + std::to_string(before) + " -> " +
+                            std::to_string(host->effect()->initialDelay) + " samples";
         return result;
     });
     v.check("sample-rate change while resumed", [&] {

@@ -35,8 +35,9 @@ std::vector<clap_param_info_t> parameterInfos(const ClapBridge& bridge)
 double randomValue(Random& random, const clap_param_info_t& info)
 {
     const int edge = random.below(4);
-    double v = edge == 0 ? info.min_value : edge == 1 ? info.max_value
-                                                      : info.min_value + random.uniform() * (info.max_value - info.min_value);
+    double v = edge == 0   ? info.min_value
+               : edge == 1 ? info.max_value
+                           : info.min_value + random.uniform() * (info.max_value - info.min_value);
     if (info.flags & CLAP_PARAM_IS_STEPPED) v = std::nearbyint(v);
     return v;
 }
@@ -72,13 +73,16 @@ void validateClap(Validator& v)
         }
         if (!main) return CheckResult::fail("no main category among the features: " + features);
         const std::string detail = std::string(d->id) + " " + (d->version ? d->version : "") + ": " + features;
-        if (!d->vendor || !*d->vendor || !d->version || !*d->version) return CheckResult::warn("no vendor or version; " + detail);
+        if (!d->vendor || !*d->vendor || !d->version || !*d->version)
+            return CheckResult::warn("no vendor or version; " + detail);
         return CheckResult::pass(detail);
     });
 
     v.check("scan time", [&] {
         const auto start = std::chrono::steady_clock::now();
-        { auto host = v.load(); }
+        {
+            auto host = v.load();
+        }
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         char detail[64];
         std::snprintf(detail, sizeof detail, "%.1f ms to load, create and destroy", ms);
@@ -100,7 +104,8 @@ void validateClap(Validator& v)
             for (uint32_t i = 0; i < count; ++i) {
                 clap_audio_port_info_t info{};
                 if (!ports->get(bridge->plugin(), i, input, &info)) return CheckResult::fail("port info refused");
-                if (!ids.insert(info.id).second) return CheckResult::fail("port id " + std::to_string(info.id) + " twice");
+                if (!ids.insert(info.id).second)
+                    return CheckResult::fail("port id " + std::to_string(info.id) + " twice");
                 if (info.channel_count == 0) return CheckResult::fail("a port without channels");
                 info.name[sizeof info.name - 1] = 0;
                 detail += std::string(input ? "in " : "out ") + info.name + " " + std::to_string(info.channel_count) +
@@ -116,7 +121,8 @@ void validateClap(Validator& v)
         const auto infos = parameterInfos(*clapBridge(*host));
         for (const clap_param_info_t& info : infos) {
             const std::string which = "parameter " + std::to_string(info.id);
-            if (info.id == CLAP_INVALID_ID || !ids.insert(info.id).second) return CheckResult::fail(which + ": id invalid or twice");
+            if (info.id == CLAP_INVALID_ID || !ids.insert(info.id).second)
+                return CheckResult::fail(which + ": id invalid or twice");
             if (!std::isfinite(info.min_value) || !std::isfinite(info.max_value) || !(info.min_value <= info.max_value))
                 return CheckResult::fail(which + ": range");
             if (!(info.default_value >= info.min_value && info.default_value <= info.max_value))
@@ -124,7 +130,8 @@ void validateClap(Validator& v)
             if ((info.flags & CLAP_PARAM_IS_STEPPED) &&
                 (info.min_value != std::floor(info.min_value) || info.max_value != std::floor(info.max_value)))
                 return CheckResult::fail(which + ": stepped with a range that is no integer one");
-            if (!std::memchr(info.name, 0, sizeof info.name) || !info.name[0]) return CheckResult::fail(which + ": name");
+            if (!std::memchr(info.name, 0, sizeof info.name) || !info.name[0])
+                return CheckResult::fail(which + ": name");
         }
         return CheckResult::pass(std::to_string(infos.size()) + " parameters");
     });
@@ -151,18 +158,22 @@ void validateClap(Validator& v)
         int texts = 0, readBack = 0;
         for (const clap_param_info_t& info : parameterInfos(*bridge)) {
             for (int k = 0; k < 6; ++k) {
-                const double value = k == 0 ? info.min_value : k == 1 ? info.max_value : k == 2 ? info.default_value
-                                                                                                   : randomValue(v.random(), info);
+                const double value = k == 0   ? info.min_value
+                                     : k == 1 ? info.max_value
+                                     : k == 2 ? info.default_value
+                                              : randomValue(v.random(), info);
                 char text[256];
                 std::memset(text, 'x', sizeof text);
                 if (!params->value_to_text(bridge->plugin(), info.id, value, text, sizeof text))
                     return CheckResult::fail(std::string(info.name) + ": no text for " + std::to_string(value));
-                if (!std::memchr(text, 0, sizeof text)) return CheckResult::fail(std::string(info.name) + ": text not terminated");
+                if (!std::memchr(text, 0, sizeof text))
+                    return CheckResult::fail(std::string(info.name) + ": text not terminated");
                 ++texts;
                 double parsed = 0;
                 if (!params->text_to_value(bridge->plugin(), info.id, text, &parsed)) continue;
                 char again[256] = {};
-                if (!params->value_to_text(bridge->plugin(), info.id, parsed, again, sizeof again) || std::strcmp(text, again))
+                if (!params->value_to_text(bridge->plugin(), info.id, parsed, again, sizeof again) ||
+                    std::strcmp(text, again))
                     return CheckResult::fail(std::string(info.name) + ": '" + text + "' reads back as '" + again + "'");
                 ++readBack;
             }
@@ -195,7 +206,8 @@ void validateClap(Validator& v)
             double now = 0;
             bridge->params()->get_value(bridge->plugin(), info.id, &now);
             if (std::fabs(now - value) > 1e-6 * std::max(1.0, info.max_value - info.min_value))
-                return CheckResult::fail(std::string(info.name) + ": set " + std::to_string(value) + ", reads " + std::to_string(now));
+                return CheckResult::fail(std::string(info.name) + ": set " + std::to_string(value) + ", reads " +
+                                         std::to_string(now));
         }
         return CheckResult::pass(std::to_string(infos.size()) + " parameters");
     });

@@ -188,15 +188,18 @@ void validateClapState(Validator& v)
         randomise(*host, v.random());
         Stream whole, pieces;
         pieces.piece = 7;
-        if (!save(*clapBridge(*host), whole) || !save(*clapBridge(*host), pieces)) return CheckResult::fail("save refused");
+        if (!save(*clapBridge(*host), whole) || !save(*clapBridge(*host), pieces))
+            return CheckResult::fail("save refused");
         if (whole.bytes != pieces.bytes) return CheckResult::fail("a stream taking 7 bytes a call gets other bytes");
         auto other = v.loadOpen();
         Stream reading{whole.bytes};
         reading.piece = 3;
-        if (!load(*clapBridge(*other), reading)) return CheckResult::fail("load from a stream of 3 bytes a call refused");
+        if (!load(*clapBridge(*other), reading))
+            return CheckResult::fail("load from a stream of 3 bytes a call refused");
         Stream back;
         save(*clapBridge(*other), back);
-        return back.bytes == whole.bytes ? CheckResult::pass() : CheckResult::fail("state read in pieces saves otherwise");
+        return back.bytes == whole.bytes ? CheckResult::pass()
+                                         : CheckResult::fail("state read in pieces saves otherwise");
     });
     v.check("refuses a failing stream without change", [&] {
         auto host = v.loadOpen();

@@ -23,14 +23,22 @@ int run(int argc, char** argv)
     bool nullPointerProbe = false;  // the child process of the null-pointer check
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--strictness") strictness = (int)parseInteger(optionValue(argc, argv, i), "--strictness", 1, 10);
-        else if (arg == "--seed") seed = parseInteger(optionValue(argc, argv, i), "--seed", 0, 2147483647L);
-        else if (arg == "--repeat") repeat = (int)parseInteger(optionValue(argc, argv, i), "--repeat", 1, 1000);
-        else if (arg == "--with") companions.push_back(optionValue(argc, argv, i));
-        else if (arg == "--null-pointer-probe") nullPointerProbe = true;
-        else if (arg.size() > 1 && arg[0] == '-') throw UsageError("unknown option " + arg);
-        else if (path.empty()) path = arg;
-        else throw UsageError("unexpected argument '" + arg + "'");
+        if (arg == "--strictness")
+            strictness = (int)parseInteger(optionValue(argc, argv, i), "--strictness", 1, 10);
+        else if (arg == "--seed")
+            seed = parseInteger(optionValue(argc, argv, i), "--seed", 0, 2147483647L);
+        else if (arg == "--repeat")
+            repeat = (int)parseInteger(optionValue(argc, argv, i), "--repeat", 1, 1000);
+        else if (arg == "--with")
+            companions.push_back(optionValue(argc, argv, i));
+        else if (arg == "--null-pointer-probe")
+            nullPointerProbe = true;
+        else if (arg.size() > 1 && arg[0] == '-')
+            throw UsageError("unknown option " + arg);
+        else if (path.empty())
+            path = arg;
+        else
+            throw UsageError("unexpected argument '" + arg + "'");
     }
     if (path.empty()) throw UsageError("missing PLUGIN");
     if (nullPointerProbe) return runNullPointerProbe(path);
@@ -73,7 +81,9 @@ static int runValidate(int argc, char** argv)
     return runGuarded("validate", kUsage, [&] { return run(argc, argv); });
 }
 
-VELDA_COMMAND(validate, kUsage, "check identity, call orders, audio, parameters, state, threads, allocations and the editor; exit 1 on failure",
-              runValidate);
+VELDA_COMMAND(
+    validate, kUsage,
+    "check identity, call orders, audio, parameters, state, threads, allocations and the editor; exit 1 on failure",
+    runValidate);
 
 }  // namespace velda::tool

@@ -53,7 +53,8 @@ void validateCompanions(Validator& v, const std::vector<std::string>& companions
             });
         for (auto& thread : threads) thread.join();
         if (!failure.empty()) return CheckResult::fail(failure);
-        return CheckResult::pass(std::to_string(paths.size()) + " plug-ins, " + std::to_string(instances.load()) + " instances");
+        return CheckResult::pass(std::to_string(paths.size()) + " plug-ins, " + std::to_string(instances.load()) +
+                                 " instances");
     });
 }
 

@@ -78,11 +78,13 @@ void validateEditor(Validator& v)
                 EditorSession session(*host);
                 session.idle(2);
                 AudioStats stats = processSome(*host, signal, 256);
-                if (!stats.clean(32.0)) return CheckResult::fail("cycle " + std::to_string(cycle) + ": " + stats.describe());
+                if (!stats.clean(32.0))
+                    return CheckResult::fail("cycle " + std::to_string(cycle) + ": " + stats.describe());
                 session.idle();
             }
             AudioStats stats = processSome(*host, signal, 256);
-            if (!stats.clean(32.0)) return CheckResult::fail("after cycle " + std::to_string(cycle) + ": " + stats.describe());
+            if (!stats.clean(32.0))
+                return CheckResult::fail("after cycle " + std::to_string(cycle) + ": " + stats.describe());
             if (cycle + 1 == kWarmCycles) warm = heapBytesInUse();
         }
         uint64_t end = heapBytesInUse();
@@ -119,8 +121,11 @@ void validateEditor(Validator& v)
             }
         };
         poke();  // never opened
-        { EditorSession session(*host); session.idle(); }
-        poke();  // opened once and closed again
+        {
+            EditorSession session(*host);
+            session.idle();
+        }
+        poke();                        // opened once and closed again
         host->dispatch(effEditClose);  // a second close
         TestSignal signal(44100.0, v.seed());
         AudioStats stats = processSome(*host, signal, 8192);

@@ -17,7 +17,7 @@ constexpr unsigned char kSentinel = 0xA5;
 constexpr int kExtendedParamStrLen = 32;  // what hosts give in practice for parameter texts
 
 struct TextProbe {
-    int length = -1;      // -1: no terminator within the hard limit
+    int length = -1;       // -1: no terminator within the hard limit
     bool overrun = false;  // bytes written at or past the hard limit
 };
 
@@ -54,8 +54,9 @@ struct TextTally {
     {
         if (broken) return CheckResult::fail(std::to_string(broken) + " broken, first: " + firstBroken);
         if (longer)
-            return CheckResult::warn(std::to_string(longer) + " of " + std::to_string(total) + " longer than the standard " +
-                                     std::to_string(standardChars) + " characters (first: " + firstLonger + ")");
+            return CheckResult::warn(std::to_string(longer) + " of " + std::to_string(total) +
+                                     " longer than the standard " + std::to_string(standardChars) +
+                                     " characters (first: " + firstLonger + ")");
         return CheckResult::pass(std::to_string(total) + " texts");
     }
 };
@@ -93,7 +94,8 @@ void validateIdentity(Validator& v)
     });
     v.check("inputs and outputs", [&] {
         std::string detail = std::to_string(e->numInputs) + " in, " + std::to_string(e->numOutputs) + " out";
-        if (e->numInputs < 0 || e->numInputs > 64 || e->numOutputs < 1 || e->numOutputs > 64) return CheckResult::fail(detail);
+        if (e->numInputs < 0 || e->numInputs > 64 || e->numOutputs < 1 || e->numOutputs > 64)
+            return CheckResult::fail(detail);
         return CheckResult::pass(detail);
     });
     v.check("VST version", [&] {
@@ -103,7 +105,8 @@ void validateIdentity(Validator& v)
     });
     v.check("category", [&] {
         VstIntPtr category = host->dispatch(effGetPlugCategory);
-        if (category < 0 || category > kPlugCategGenerator) return CheckResult::warn("unknown " + std::to_string((long)category));
+        if (category < 0 || category > kPlugCategGenerator)
+            return CheckResult::warn("unknown " + std::to_string((long)category));
         return CheckResult::pass(std::to_string((long)category));
     });
     v.check("effect, vendor and product texts", [&] {
@@ -120,9 +123,11 @@ void validateIdentity(Validator& v)
             for (int i = 0; i < count; ++i) {
                 std::vector<unsigned char> buffer(kProbeSize, kSentinel);
                 std::memset(buffer.data(), 0, sizeof(VstPinProperties));
-                if (!host->dispatch(output ? effGetOutputProperties : effGetInputProperties, i, 0, buffer.data())) continue;
+                if (!host->dispatch(output ? effGetOutputProperties : effGetInputProperties, i, 0, buffer.data()))
+                    continue;
                 ++answered;
-                if (!std::memchr(buffer.data(), 0, kVstMaxLabelLen)) return CheckResult::fail("label of pin " + std::to_string(i) + " not terminated");
+                if (!std::memchr(buffer.data(), 0, kVstMaxLabelLen))
+                    return CheckResult::fail("label of pin " + std::to_string(i) + " not terminated");
                 for (size_t b = sizeof(VstPinProperties); b < buffer.size(); ++b)
                     if (buffer[b] != kSentinel) return CheckResult::fail("writes past the pin record");
             }
@@ -135,7 +140,8 @@ void validateIdentity(Validator& v)
             std::string at = " of parameter " + std::to_string(i);
             tally.add(probeText(*host, effGetParamName, i, kExtendedParamStrLen), kVstMaxParamStrLen, "name" + at);
             tally.add(probeText(*host, effGetParamLabel, i, kExtendedParamStrLen), kVstMaxParamStrLen, "label" + at);
-            tally.add(probeText(*host, effGetParamDisplay, i, kExtendedParamStrLen), kVstMaxParamStrLen, "display" + at);
+            tally.add(probeText(*host, effGetParamDisplay, i, kExtendedParamStrLen), kVstMaxParamStrLen,
+                      "display" + at);
         }
         return tally.result(3 * e->numParams, kVstMaxParamStrLen);
     });
@@ -157,7 +163,8 @@ void validateIdentity(Validator& v)
             VstParameterProperties p;
             std::memcpy(&p, buffer.data(), sizeof p);
             for (size_t b = sizeof(VstParameterProperties); b < buffer.size(); ++b)
-                if (buffer[b] != kSentinel) return CheckResult::fail("parameter " + std::to_string(i) + ": writes past the record");
+                if (buffer[b] != kSentinel)
+                    return CheckResult::fail("parameter " + std::to_string(i) + ": writes past the record");
             if ((p.flags & kVstParameterUsesIntegerMinMax) && p.minInteger > p.maxInteger)
                 return CheckResult::fail("parameter " + std::to_string(i) + ": minimum above maximum");
             if (!std::memchr(p.label, 0, sizeof p.label) || !std::memchr(p.shortLabel, 0, sizeof p.shortLabel))
@@ -170,11 +177,14 @@ void validateIdentity(Validator& v)
         int count = host->programCount();
         TextTally tally;
         for (int i = 0; i < count; ++i)
-            tally.add(probeText(*host, effGetProgramNameIndexed, i, 64, -1), kVstMaxProgNameLen, "name of program " + std::to_string(i));
-        if (count > 0) tally.add(probeText(*host, effGetProgramName, 0, 64), kVstMaxProgNameLen, "current program name");
+            tally.add(probeText(*host, effGetProgramNameIndexed, i, 64, -1), kVstMaxProgNameLen,
+                      "name of program " + std::to_string(i));
+        if (count > 0)
+            tally.add(probeText(*host, effGetProgramName, 0, 64), kVstMaxProgNameLen, "current program name");
         CheckResult result = tally.result(count + (count > 0), kVstMaxProgNameLen);
         if (result.outcome == CheckResult::Pass && host->programNameIndexed(count + 1000))
-            return CheckResult::warn("answers a name for program " + std::to_string(count + 1000) + " of " + std::to_string(count));
+            return CheckResult::warn("answers a name for program " + std::to_string(count + 1000) + " of " +
+                                     std::to_string(count));
         return result;
     });
     v.check("latency", [&] {
@@ -183,7 +193,8 @@ void validateIdentity(Validator& v)
         int after = e->initialDelay;
         host->suspend();
         std::string detail = std::to_string(after) + " samples at 44100 Hz";
-        if (before < 0 || after < 0 || after > 10 * 44100) return CheckResult::fail(detail + " (before resume " + std::to_string(before) + ")");
+        if (before < 0 || after < 0 || after > 10 * 44100)
+            return CheckResult::fail(detail + " (before resume " + std::to_string(before) + ")");
         return CheckResult::pass(detail);
     });
     v.check("canDo answers", [&] {
@@ -191,7 +202,8 @@ void validateIdentity(Validator& v)
             char text[64];
             std::snprintf(text, sizeof text, "%s", what);
             VstIntPtr answer = host->dispatch(effCanDo, 0, 0, text);
-            if (answer < -1 || answer > 1) return CheckResult::warn(std::string(what) + " answers " + std::to_string((long)answer));
+            if (answer < -1 || answer > 1)
+                return CheckResult::warn(std::string(what) + " answers " + std::to_string((long)answer));
         }
         return CheckResult::pass();
     });

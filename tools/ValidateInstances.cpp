@@ -32,9 +32,10 @@ void validateInstances(Validator& v)
         }
         if (seconds[0] < 0.02) return CheckResult::pass("too fast to compare");
         char detail[128];
-        std::snprintf(detail, sizeof detail, "silence %.2fx, subnormal %.2fx the time of programme", seconds[1] / seconds[0],
-                      seconds[2] / seconds[0]);
-        if (seconds[1] > kSlowRatio * seconds[0] || seconds[2] > kSlowRatio * seconds[0]) return CheckResult::warn(detail);
+        std::snprintf(detail, sizeof detail, "silence %.2fx, subnormal %.2fx the time of programme",
+                      seconds[1] / seconds[0], seconds[2] / seconds[0]);
+        if (seconds[1] > kSlowRatio * seconds[0] || seconds[2] > kSlowRatio * seconds[0])
+            return CheckResult::warn(detail);
         return CheckResult::pass(detail);
     });
 
@@ -64,8 +65,10 @@ void validateInstances(Validator& v)
         for (int i = 0; i < count; ++i) threads.emplace_back([&, i] { stats[i] = render(*hosts[i], outputs[i]); });
         for (auto& thread : threads) thread.join();
         for (int i = 0; i < count; ++i) {
-            if (!stats[i].clean(32.0)) return CheckResult::fail("instance " + std::to_string(i) + ": " + stats[i].describe());
-            if (outputs[i] != reference) return CheckResult::fail("instance " + std::to_string(i) + " differs from one processing alone");
+            if (!stats[i].clean(32.0))
+                return CheckResult::fail("instance " + std::to_string(i) + ": " + stats[i].describe());
+            if (outputs[i] != reference)
+                return CheckResult::fail("instance " + std::to_string(i) + " differs from one processing alone");
         }
         return CheckResult::pass(std::to_string(count) + " instances, identical output");
     });

@@ -42,8 +42,9 @@ public:
         LilvNode* bundle = lilv_new_file_uri(world, nullptr, bundlePath.c_str());
         lilv_world_load_bundle(world, bundle);
         const LilvPlugins* all = lilv_world_get_all_plugins(world);
-        LILV_FOREACH (plugins, i, all)
-            if (lilv_node_equals(lilv_plugin_get_bundle_uri(lilv_plugins_get(all, i)), bundle)) plugin = lilv_plugins_get(all, i);
+        LILV_FOREACH(plugins, i, all)
+        if (lilv_node_equals(lilv_plugin_get_bundle_uri(lilv_plugins_get(all, i)), bundle))
+            plugin = lilv_plugins_get(all, i);
         lilv_node_free(bundle);
         options = {{LV2_OPTIONS_INSTANCE, 0, urids.map(LV2_BUF_SIZE__maxBlockLength), sizeof(int32_t),
                     urids.map(LV2_ATOM__Int), &maxBlock},
@@ -88,7 +89,8 @@ public:
 
     const LV2_State_Interface* state() const
     {
-        return static_cast<const LV2_State_Interface*>(lilv_instance_get_extension_data(instance, LV2_STATE__interface));
+        return static_cast<const LV2_State_Interface*>(
+            lilv_instance_get_extension_data(instance, LV2_STATE__interface));
     }
 
     // The plug-in's own properties as its save answers them.
@@ -189,7 +191,8 @@ void validateLv2(Validator& v)
         const bool enabled = lilv_plugin_get_port_by_designation(plugin, probe.uri(LILV_URI_INPUT_PORT),
                                                                  probe.uri(LV2_CORE__enabled)) != nullptr;
         if (lilv_plugin_get_latency_port_index(plugin) == UINT32_MAX) detail += ", no latency port";
-        return enabled ? CheckResult::pass(detail + ", bypass designated") : CheckResult::warn(detail + ", no lv2:enabled port");
+        return enabled ? CheckResult::pass(detail + ", bypass designated")
+                       : CheckResult::warn(detail + ", no lv2:enabled port");
     });
 
     v.check("latency port at several rates and block sizes", [&] {
@@ -197,16 +200,19 @@ void validateLv2(Validator& v)
         if (latencyPort == UINT32_MAX) return CheckResult::skip("no latency port");
         std::string detail;
         for (double rate : {22050.0, 44100.0, 48000.0, 96000.0, 192000.0}) {
-            if (!probe.instantiate(rate, 4096)) return CheckResult::fail("no instance at " + std::to_string((int)rate) + " Hz");
+            if (!probe.instantiate(rate, 4096))
+                return CheckResult::fail("no instance at " + std::to_string((int)rate) + " Hz");
             lilv_instance_activate(probe.instance);
             for (uint32_t block : {1u, 17u, 64u, 4096u}) {
                 for (int i = 0; i < 3; ++i) lilv_instance_run(probe.instance, block);
                 const float latency = probe.buffers[latencyPort][0];
                 if (!std::isfinite(latency) || latency < 0.0f || latency != std::floor(latency))
-                    return CheckResult::fail("latency " + std::to_string(latency) + " at " + std::to_string((int)rate) + " Hz");
+                    return CheckResult::fail("latency " + std::to_string(latency) + " at " + std::to_string((int)rate) +
+                                             " Hz");
                 for (const auto& buffer : probe.buffers)
                     for (uint32_t f = 0; f < block; ++f)
-                        if (!std::isfinite(buffer[f])) return CheckResult::fail("non-finite output at block size " + std::to_string(block));
+                        if (!std::isfinite(buffer[f]))
+                            return CheckResult::fail("non-finite output at block size " + std::to_string(block));
             }
             lilv_instance_deactivate(probe.instance);
             detail += (detail.empty() ? "" : ", ") + std::to_string((int)probe.buffers[latencyPort][0]);
@@ -218,12 +224,15 @@ void validateLv2(Validator& v)
         LilvNodes* presets = lilv_plugin_get_related(plugin, probe.uri(LV2_PRESETS__Preset));
         int count = 0;
         std::string failed;
-        LILV_FOREACH (nodes, i, presets) {
+        LILV_FOREACH(nodes, i, presets)
+        {
             const LilvNode* preset = lilv_nodes_get(presets, i);
             lilv_world_load_resource(probe.world, preset);
             LilvState* state = lilv_state_new_from_world(probe.world, &probe.urids.mapFeature, preset);
-            if (!state) failed = lilv_node_as_uri(preset);
-            else lilv_state_free(state);
+            if (!state)
+                failed = lilv_node_as_uri(preset);
+            else
+                lilv_state_free(state);
             ++count;
         }
         lilv_nodes_free(presets);
@@ -241,7 +250,8 @@ void validateLv2(Validator& v)
         if (status != LV2_STATE_SUCCESS) return CheckResult::fail("save answers " + std::to_string(status));
         if (probe.restore(good) != LV2_STATE_SUCCESS) return CheckResult::fail("its own state refused");
         LV2_State_Status again = LV2_STATE_SUCCESS;
-        if (!sameProperties(good, probe.save(again))) return CheckResult::fail("the state differs after the round trip");
+        if (!sameProperties(good, probe.save(again)))
+            return CheckResult::fail("the state differs after the round trip");
         return CheckResult::pass(std::to_string(good.size()) + " properties");
     });
     Random& random = v.random();
@@ -251,7 +261,8 @@ void validateLv2(Validator& v)
             const char* name;
             Property property;
         };
-        std::vector<Damage> damages = {{"truncated to half", good[i]}, {"random bytes", good[i]}, {"another type", good[i]}};
+        std::vector<Damage> damages = {
+            {"truncated to half", good[i]}, {"random bytes", good[i]}, {"another type", good[i]}};
         damages[0].property.bytes.resize(good[i].bytes.size() / 2);
         for (uint8_t& b : damages[1].property.bytes) b = (uint8_t)random.next();
         damages[2].property.type = probe.urids.map(LV2_ATOM__String);
@@ -266,8 +277,9 @@ void validateLv2(Validator& v)
                     probe.restore(good);
                     return CheckResult::warn("taken (answer 0)");
                 }
-                return unchanged ? CheckResult::pass("answer " + std::to_string(answer))
-                                 : CheckResult::fail("refused (answer " + std::to_string(answer) + ") but the state changed");
+                return unchanged
+                           ? CheckResult::pass("answer " + std::to_string(answer))
+                           : CheckResult::fail("refused (answer " + std::to_string(answer) + ") but the state changed");
             });
         }
     }

@@ -14,7 +14,6 @@ namespace velda::tool {
 
 namespace {
 
-
 const float kNonFinite[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                             -std::numeric_limits<float>::infinity()};
 
@@ -66,8 +65,10 @@ void validateNonFinite(Validator& v)
         VstIntPtr answer = host->setChunk(bad);
         std::string result = "answer " + std::to_string((long)answer);
         CheckResult outcome = CheckResult::pass(result);
-        if (host->getChunk() != good) outcome = fault("the chunk read back changed (" + result + ")");
-        else if (answer != -1) outcome = CheckResult::pass(result + ", state unchanged");
+        if (host->getChunk() != good)
+            outcome = fault("the chunk read back changed (" + result + ")");
+        else if (answer != -1)
+            outcome = CheckResult::pass(result + ", state unchanged");
         AudioStats stats = processSome(*host, v.seed());
         if (!stats.clean(32.0)) return CheckResult::fail(stats.describe());
         return outcome;

@@ -112,7 +112,8 @@ CheckResult probeInChild(const std::string& pluginPath)
     wchar_t self[MAX_PATH * 2];
     const DWORD length = GetModuleFileNameW(nullptr, self, (DWORD)std::size(self));
     if (length == 0 || length >= std::size(self)) return CheckResult::skip("the tool's own path is unknown");
-    std::wstring command = L"\"" + std::wstring(self) + L"\" validate \"" + widened(pluginPath) + L"\" --null-pointer-probe";
+    std::wstring command =
+        L"\"" + std::wstring(self) + L"\" validate \"" + widened(pluginPath) + L"\" --null-pointer-probe";
     // The child's output (and a crash report) goes nowhere, so the report lines stay whole.
     SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE nowhere = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
@@ -166,7 +167,8 @@ CheckResult probeInChild(const std::string& pluginPath)
     while (waitpid(child, &status, 0) < 0) {
         if (errno != EINTR) return CheckResult::skip("the child process was lost");
     }
-    if (WIFSIGNALED(status)) return CheckResult::fail(std::string("the child crashed (") + strsignal(WTERMSIG(status)) + ")");
+    if (WIFSIGNALED(status))
+        return CheckResult::fail(std::string("the child crashed (") + strsignal(WTERMSIG(status)) + ")");
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return code == 0 ? CheckResult::pass() : CheckResult::fail(describe(code));
 }

@@ -24,7 +24,8 @@ std::string textProblem(PluginHost& host, int opcode, int index)
 {
     std::vector<unsigned char> buffer(512, kSentinel);
     host.dispatch(opcode, index, 0, buffer.data());
-    if (!std::memchr(buffer.data(), 0, kTextLimit)) return "not terminated within " + std::to_string(kTextLimit) + " bytes";
+    if (!std::memchr(buffer.data(), 0, kTextLimit))
+        return "not terminated within " + std::to_string(kTextLimit) + " bytes";
     for (size_t i = kTextLimit; i < buffer.size(); ++i)
         if (buffer[i] != kSentinel) return "writes past " + std::to_string(kTextLimit) + " bytes";
     return {};
@@ -53,14 +54,16 @@ void validateParameters(Validator& v)
             host->setParameter(index, value);
             float back = host->getParameter(index);
             if (!(back >= 0.0f && back <= 1.0f))
-                return CheckResult::fail("parameter " + std::to_string(index) + " reads " + std::to_string(back) + " after " + std::to_string(value));
+                return CheckResult::fail("parameter " + std::to_string(index) + " reads " + std::to_string(back) +
+                                         " after " + std::to_string(value));
             for (int opcode : textOpcodes) {
                 std::string problem = textProblem(*host, opcode, random.below(count));
                 if (!problem.empty()) return CheckResult::fail("text of parameter: " + problem);
             }
             if (round % 16 == 0) {
                 AudioStats stats = runAudio(*host, 64, signal, options);
-                if (!stats.clean(kAutomationBound)) return CheckResult::fail("round " + std::to_string(round) + ": " + stats.describe());
+                if (!stats.clean(kAutomationBound))
+                    return CheckResult::fail("round " + std::to_string(round) + ": " + stats.describe());
                 audio.samples += stats.samples;
             }
         }

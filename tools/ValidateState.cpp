@@ -35,7 +35,8 @@ std::string valueDifference(const std::vector<float>& expected, const std::vecto
 {
     for (size_t i = 0; i < std::min(expected.size(), actual.size()); ++i)
         if (expected[i] != actual[i])
-            return "parameter " + std::to_string(i) + " is " + std::to_string(actual[i]) + ", not " + std::to_string(expected[i]);
+            return "parameter " + std::to_string(i) + " is " + std::to_string(actual[i]) + ", not " +
+                   std::to_string(expected[i]);
     return {};
 }
 
@@ -66,7 +67,8 @@ void validateState(Validator& v)
         if (first.empty()) return CheckResult::fail("empty chunk");
         host->setChunk(first);
         std::string difference = firstDifference(first, host->getChunk());
-        return difference.empty() ? CheckResult::pass(std::to_string(first.size()) + " bytes") : CheckResult::fail(difference);
+        return difference.empty() ? CheckResult::pass(std::to_string(first.size()) + " bytes")
+                                  : CheckResult::fail(difference);
     });
     v.check("chunk get, randomise, set, get", [&] {
         auto host = v.loadOpen();
@@ -126,7 +128,8 @@ void validateState(Validator& v)
         v.check("refuses " + chunk.name, [&] {
             VstIntPtr answer = host->setChunk(chunk.bytes);
             std::string difference = firstDifference(good, host->getChunk());
-            if (!difference.empty()) return CheckResult::fail("state changed (answer " + std::to_string((long)answer) + "): " + difference);
+            if (!difference.empty())
+                return CheckResult::fail("state changed (answer " + std::to_string((long)answer) + "): " + difference);
             std::string valueChange = valueDifference(goodValues, parameterValues(*host));
             if (!valueChange.empty()) return CheckResult::fail(valueChange);
             return CheckResult::pass("answer " + std::to_string((long)answer));

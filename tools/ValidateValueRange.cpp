@@ -31,7 +31,8 @@ std::string outsideValue(PluginHost& host)
 {
     for (int i = 0; i < host.effect()->numParams; ++i) {
         const float value = host.getParameter(i);
-        if (!(value >= 0.0f && value <= 1.0f)) return "parameter " + std::to_string(i) + " reads " + std::to_string(value);
+        if (!(value >= 0.0f && value <= 1.0f))
+            return "parameter " + std::to_string(i) + " reads " + std::to_string(value);
     }
     return {};
 }

@@ -57,7 +57,8 @@ std::vector<ParameterInfo> parameterInfos(Vst3Instance& instance)
 int channelsOf(Vst3Instance& instance, BusDirection dir)
 {
     BusInfo bus{};
-    if (instance.component->getBusCount(kAudio, dir) < 1 || instance.component->getBusInfo(kAudio, dir, 0, bus) != kResultOk)
+    if (instance.component->getBusCount(kAudio, dir) < 1 ||
+        instance.component->getBusInfo(kAudio, dir, 0, bus) != kResultOk)
         return 0;
     return bus.channelCount;
 }
@@ -139,7 +140,8 @@ void validateVst3(Validator& v)
         if (p.entry.subCategories.rfind("Fx", 0) != 0 && p.entry.subCategories.rfind("Instrument", 0) != 0)
             return judge(own, false, "sub-categories '" + p.entry.subCategories + "'");
         Loaded again = loadVst3(v.pluginPath());
-        if (!again.entry.classId.matches(p.entry.classId.bytes)) return CheckResult::fail("the class id changed between loads");
+        if (!again.entry.classId.matches(p.entry.classId.bytes))
+            return CheckResult::fail("the class id changed between loads");
         return CheckResult::pass("'" + p.entry.name + "' " + p.entry.subCategories + " " + p.entry.version + ", " +
                                  std::string(info.vendor) + " " + info.url + " " + info.email);
     });
@@ -157,7 +159,8 @@ void validateVst3(Validator& v)
                                    (monoAnswer == kResultTrue ? "taken" : "refused") + ", 5.1 " +
                                    (surroundAnswer == kResultTrue ? "taken" : "refused");
         const int nowChannels = std::popcount(now);
-        if (nowChannels != out) return CheckResult::fail(detail + "; arrangement of " + std::to_string(nowChannels) + " channels left");
+        if (nowChannels != out)
+            return CheckResult::fail(detail + "; arrangement of " + std::to_string(nowChannels) + " channels left");
         if (out == 2 && stereoAnswer != kResultTrue) return CheckResult::fail(detail);
         return judge(own, !own || (monoAnswer != kResultTrue && surroundAnswer != kResultTrue), detail);
     });
@@ -174,7 +177,8 @@ void validateVst3(Validator& v)
         std::vector<ParameterInfo> chosen;
         bool bypass = false, stepped = false, continuous = false;
         for (const ParameterInfo& info : parameterInfos(*probe.instance)) {
-            if (!(info.flags & ParameterInfo::kCanAutomate) || (info.flags & (ParameterInfo::kIsReadOnly | ParameterInfo::kIsProgramChange)))
+            if (!(info.flags & ParameterInfo::kCanAutomate) ||
+                (info.flags & (ParameterInfo::kIsReadOnly | ParameterInfo::kIsProgramChange)))
                 continue;
             bool& taken = (info.flags & ParameterInfo::kIsBypass) ? bypass : info.stepCount > 0 ? stepped : continuous;
             if (!taken) chosen.push_back(info);
@@ -199,8 +203,9 @@ void validateVst3(Validator& v)
                 if (one != two) {
                     size_t at = 0;
                     while (at < one.size() && one[at] == two[at]) ++at;
-                    return judge(own, false, "parameter " + std::to_string(info.id) + " at offset " +
-                                                 std::to_string(offset) + ": output differs from frame " + std::to_string(at));
+                    return judge(own, false,
+                                 "parameter " + std::to_string(info.id) + " at offset " + std::to_string(offset) +
+                                     ": output differs from frame " + std::to_string(at));
                 }
             }
             detail += (detail.empty() ? "parameters " : ", ") + std::to_string(info.id);
@@ -211,7 +216,8 @@ void validateVst3(Validator& v)
         Loaded p = loadVst3(v.pluginPath());
         std::vector<uint8_t> whole, pieces;
         if (!p.instance->getState(whole)) return CheckResult::fail("getState refused");
-        if (!p.instance->getState(pieces, 7)) return judge(own, false, "getState refused a stream taking 7 bytes a call");
+        if (!p.instance->getState(pieces, 7))
+            return judge(own, false, "getState refused a stream taking 7 bytes a call");
         if (pieces != whole) return judge(own, false, "the state differs when written 7 bytes a call");
         Loaded other = loadVst3(v.pluginPath());
         if (other.instance->setState(whole.data(), whole.size(), 7) != kResultOk)
@@ -246,7 +252,9 @@ void validateVst3(Validator& v)
         const std::vector<ParameterInfo> infos = parameterInfos(*p.instance);
         for (const ParameterInfo& info : infos)
             if (info.flags & ParameterInfo::kIsProgramChange) program = &info;
-        if (!program) return own ? CheckResult::fail("no program-change parameter") : CheckResult::skip("no program-change parameter");
+        if (!program)
+            return own ? CheckResult::fail("no program-change parameter")
+                       : CheckResult::skip("no program-change parameter");
         IUnitInfo* units = p.instance->units;
         UnitInfo root{};
         if (!units || units->getUnitInfo(0, root) != kResultOk || root.programListId == kNoProgramListId)
@@ -255,8 +263,9 @@ void validateVst3(Validator& v)
         for (int32 i = 0; i < units->getProgramListCount(); ++i)
             if (units->getProgramListInfo(i, list) == kResultOk && list.id == root.programListId) break;
         if (list.id != root.programListId || list.programCount != program->stepCount + 1)
-            return judge(own, false, std::to_string(list.programCount) + " programs for " +
-                                         std::to_string(program->stepCount + 1) + " parameter steps");
+            return judge(own, false,
+                         std::to_string(list.programCount) + " programs for " + std::to_string(program->stepCount + 1) +
+                             " parameter steps");
         const int last = list.programCount - 1;
         String128 name = {};
         if (units->getProgramName(list.id, last, name) != kResultOk || !name[0])
@@ -265,8 +274,10 @@ void validateVst3(Validator& v)
         std::vector<uint8_t> state;
         p.instance->getState(state);
         const std::string current = programIndexText(state);
-        if (own && current != std::to_string(last)) return CheckResult::fail("the state's current program is " + current);
-        return CheckResult::pass(std::to_string(list.programCount) + " programs, last '" + fromString16(name) + "' selected");
+        if (own && current != std::to_string(last))
+            return CheckResult::fail("the state's current program is " + current);
+        return CheckResult::pass(std::to_string(list.programCount) + " programs, last '" + fromString16(name) +
+                                 "' selected");
     });
     v.check("latency reported again after a rate change", [&] {
         Loaded p = loadVst3(v.pluginPath());
@@ -278,8 +289,8 @@ void validateVst3(Validator& v)
         activate(*p.instance, 4 * kRate, 512, kSample32);
         const uint32 after = p.instance->processor->getLatencySamples();
         const bool told = p.instance->handler.restarts > restarts;
-        const std::string detail = std::to_string(before) + " -> " + std::to_string(after) + " samples" +
-                                   (told ? ", restart requested" : "");
+        const std::string detail =
+            std::to_string(before) + " -> " + std::to_string(after) + " samples" + (told ? ", restart requested" : "");
         return judge(own, before == after || told, detail);
     });
     v.check("bypass parameter", [&] {
@@ -315,8 +326,8 @@ void validateVst3(Validator& v)
         }
         view->release();
         const std::string detail = std::string(platform) + (supported ? " supported, " : " refused, ") +
-                                   std::to_string(size.right - size.left) + "x" + std::to_string(size.bottom - size.top) +
-                                   ", " + scaling;
+                                   std::to_string(size.right - size.left) + "x" +
+                                   std::to_string(size.bottom - size.top) + ", " + scaling;
         return supported && sized ? CheckResult::pass(detail) : CheckResult::fail(detail);
     });
 }

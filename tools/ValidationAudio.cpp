@@ -47,8 +47,10 @@ AudioStats run(PluginHost& host, size_t frames, TestSignal& signal, const AudioR
                 inSlice[c] = in[c] ? in[c] + at : nullptr;
                 outSlice[c] = out[c] ? out[c] + at : nullptr;
             }
-            if constexpr (sizeof(Sample) == sizeof(double)) host.processDouble(inSlice.data(), outSlice.data(), slice);
-            else host.processFloat(inSlice.data(), outSlice.data(), slice);
+            if constexpr (sizeof(Sample) == sizeof(double))
+                host.processDouble(inSlice.data(), outSlice.data(), slice);
+            else
+                host.processFloat(inSlice.data(), outSlice.data(), slice);
             if (options.automation && effect->numParams > 0)
                 host.setParameter(options.automation->below(effect->numParams), options.automation->parameterValue());
         }
@@ -92,7 +94,8 @@ void AudioStats::add(double sample, bool isSubnormal)
 std::string AudioStats::describe() const
 {
     char text[160];
-    std::snprintf(text, sizeof text, "%zu samples, peak %.3g, %zu NaN/inf, %zu subnormal", samples, peak, nonFinite, subnormal);
+    std::snprintf(text, sizeof text, "%zu samples, peak %.3g, %zu NaN/inf, %zu subnormal", samples, peak, nonFinite,
+                  subnormal);
     return text;
 }
 

@@ -40,10 +40,18 @@ void Validator::check(const std::string& name, const std::function<CheckResult()
     std::printf("%s%s%s\n", words[result.outcome], result.detail.empty() ? "" : "  ", result.detail.c_str());
     std::fflush(stdout);
     switch (result.outcome) {
-    case CheckResult::Pass: ++passed; break;
-    case CheckResult::Fail: ++failed; break;
-    case CheckResult::Warn: ++warned; break;
-    case CheckResult::Skip: ++skipped; break;
+    case CheckResult::Pass:
+        ++passed;
+        break;
+    case CheckResult::Fail:
+        ++failed;
+        break;
+    case CheckResult::Warn:
+        ++warned;
+        break;
+    case CheckResult::Skip:
+        ++skipped;
+        break;
     }
 }
 

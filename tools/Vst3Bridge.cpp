@@ -58,7 +58,8 @@ bool isOffscreenParent(void* parent)
 #ifdef _WIN32
     if (IsWindow(static_cast<HWND>(parent))) return false;
     MEMORY_BASIC_INFORMATION info{};
-    if (!VirtualQuery(parent, &info, sizeof info) || info.State != MEM_COMMIT || (info.Protect & (PAGE_NOACCESS | PAGE_GUARD)))
+    if (!VirtualQuery(parent, &info, sizeof info) || info.State != MEM_COMMIT ||
+        (info.Protect & (PAGE_NOACCESS | PAGE_GUARD)))
         return false;
 #else
     const uintptr_t page = (uintptr_t)sysconf(_SC_PAGESIZE);
@@ -87,7 +88,10 @@ private:
     bool start(std::string& error);
     void shutDown();
     VstIntPtr dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
-    void tellHost(VstInt32 opcode, VstInt32 index, float opt) { if (host) host(&record, opcode, index, 0, nullptr, opt); }
+    void tellHost(VstInt32 opcode, VstInt32 index, float opt)
+    {
+        if (host) host(&record, opcode, index, 0, nullptr, opt);
+    }
     void activate();
     void deactivate();
     template <typename Sample>
@@ -117,7 +121,10 @@ private:
     {
         static_cast<Vst3Bridge*>(e->object)->setValue(index, value);
     }
-    static float getParameterEntry(AEffect* e, VstInt32 index) { return static_cast<Vst3Bridge*>(e->object)->value(index); }
+    static float getParameterEntry(AEffect* e, VstInt32 index)
+    {
+        return static_cast<Vst3Bridge*>(e->object)->value(index);
+    }
 
     AEffect record{};
     audioMasterCallback host = nullptr;
@@ -198,7 +205,8 @@ bool Vst3Bridge::start(std::string& error)
     for (BusDirection dir : {kInput, kOutput}) {
         BusInfo bus{};
         int& channels = dir == kInput ? inputChannels : outputChannels;
-        if (instance->component->getBusCount(kAudio, dir) > 0 && instance->component->getBusInfo(kAudio, dir, 0, bus) == kResultOk)
+        if (instance->component->getBusCount(kAudio, dir) > 0 &&
+            instance->component->getBusInfo(kAudio, dir, 0, bus) == kResultOk)
             channels = bus.channelCount;
     }
     SpeakerArrangement in = inputChannels == 1 ? vst3::kSpeakerArrMono : vst3::kSpeakerArrStereo;
@@ -215,8 +223,12 @@ bool Vst3Bridge::start(std::string& error)
     silence.assign(8192, 0.0f);
 
     vst3host::ComponentHandler& handler = instance->handler;
-    handler.onBegin = [this](ParamID id) { if (int i = indexOf(id); i >= 0) tellHost(audioMasterBeginEdit, i, 0.0f); };
-    handler.onEnd = [this](ParamID id) { if (int i = indexOf(id); i >= 0) tellHost(audioMasterEndEdit, i, 0.0f); };
+    handler.onBegin = [this](ParamID id) {
+        if (int i = indexOf(id); i >= 0) tellHost(audioMasterBeginEdit, i, 0.0f);
+    };
+    handler.onEnd = [this](ParamID id) {
+        if (int i = indexOf(id); i >= 0) tellHost(audioMasterEndEdit, i, 0.0f);
+    };
     handler.onPerform = [this](ParamID id, ParamValue v) {
         {
             std::lock_guard<std::mutex> lock(pendingLock);
@@ -364,7 +376,8 @@ bool Vst3Bridge::setContentScale(float scale)
     if (!(record.flags & effFlagsHasEditor) || !instance->controller) return false;
     if (!view) view = instance->controller->createView("editor");
     IPlugViewContentScaleSupport* scaling = nullptr;
-    if (!view || view->queryInterface(kIPlugViewContentScaleSupportIid.bytes, (void**)&scaling) != kResultOk || !scaling)
+    if (!view || view->queryInterface(kIPlugViewContentScaleSupportIid.bytes, (void**)&scaling) != kResultOk ||
+        !scaling)
         return false;
     const bool taken = scaling->setContentScaleFactor(scale) == kResultOk;
     scaling->release();
@@ -459,7 +472,8 @@ VstIntPtr Vst3Bridge::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value,
         if (!isParameter || !ptr || parameters[(size_t)index].stepCount <= 0) return 0;
         auto* properties = static_cast<VstParameterProperties*>(ptr);
         const int steps = parameters[(size_t)index].stepCount;
-        properties->flags = kVstParameterUsesIntegerMinMax | kVstParameterUsesIntStep | (steps == 1 ? kVstParameterIsSwitch : 0);
+        properties->flags =
+            kVstParameterUsesIntegerMinMax | kVstParameterUsesIntStep | (steps == 1 ? kVstParameterIsSwitch : 0);
         properties->minInteger = 0;
         properties->maxInteger = steps;
         properties->stepInteger = 1;
@@ -523,7 +537,8 @@ VstIntPtr Vst3Bridge::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value,
         if (!ptr || index < 0 || index >= channels) return 0;
         auto* pin = static_cast<VstPinProperties*>(ptr);
         std::memset(pin, 0, sizeof *pin);
-        std::snprintf(pin->label, sizeof pin->label, "%s %d", opcode == effGetInputProperties ? "In" : "Out", index + 1);
+        std::snprintf(pin->label, sizeof pin->label, "%s %d", opcode == effGetInputProperties ? "In" : "Out",
+                      index + 1);
         pin->flags = kVstPinIsActive | (channels == 2 ? kVstPinIsStereo : 0);
         return 1;
     }

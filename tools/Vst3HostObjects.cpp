@@ -184,7 +184,8 @@ tresult PlugFrame::queryInterface(const TUID iid, void** object)
 {
     if (!object) return kInvalidArgument;
     *object = nullptr;
-    if (kFUnknownIid.matches(iid) || kIPlugFrameIid.matches(iid)) *object = static_cast<IPlugFrame*>(this);
+    if (kFUnknownIid.matches(iid) || kIPlugFrameIid.matches(iid))
+        *object = static_cast<IPlugFrame*>(this);
     else if (kIRunLoopIid.matches(iid))  // on Windows too: the window-less editor has no window to idle it
         *object = static_cast<IRunLoop*>(this);
     return *object ? kResultOk : kNoInterface;
@@ -233,7 +234,8 @@ void PlugFrame::idle()
     const auto watched = handlers;
     for (const auto& [handler, fd] : watched) {
         pollfd entry{fd, POLLIN, 0};
-        if (poll(&entry, 1, 0) > 0 && std::find(handlers.begin(), handlers.end(), std::make_pair(handler, fd)) != handlers.end())
+        if (poll(&entry, 1, 0) > 0 &&
+            std::find(handlers.begin(), handlers.end(), std::make_pair(handler, fd)) != handlers.end())
             handler->onFDIsSet(fd);
     }
 #endif

@@ -91,7 +91,8 @@ std::unique_ptr<Vst3Module> Vst3Module::open(const std::string& path, std::strin
         } else {
             continue;
         }
-        if (entry.vendor.empty()) entry.vendor = fieldText(module->factoryInfo.vendor, sizeof module->factoryInfo.vendor);
+        if (entry.vendor.empty())
+            entry.vendor = fieldText(module->factoryInfo.vendor, sizeof module->factoryInfo.vendor);
         module->classList.push_back(entry);
     }
     if (factory2) factory2->release();
@@ -145,7 +146,8 @@ std::unique_ptr<Vst3Instance> Vst3Instance::create(Vst3Module& module, const Vst
         instance->controller = nullptr;
         TUID controllerId = {};
         if (instance->component->getControllerClassId(controllerId) == kResultOk &&
-            factory->createInstance(controllerId, kIEditControllerIid.bytes, (void**)&instance->controller) == kResultOk &&
+            factory->createInstance(controllerId, kIEditControllerIid.bytes, (void**)&instance->controller) ==
+                kResultOk &&
             instance->controller) {
             if (instance->controller->initialize(&instance->application) != kResultOk) {
                 instance->controller->release();
@@ -155,8 +157,10 @@ std::unique_ptr<Vst3Instance> Vst3Instance::create(Vst3Module& module, const Vst
             instance->controller = nullptr;
         }
         if (instance->controller &&
-            instance->component->queryInterface(kIConnectionPointIid.bytes, (void**)&instance->componentConnection) == kResultOk &&
-            instance->controller->queryInterface(kIConnectionPointIid.bytes, (void**)&instance->controllerConnection) == kResultOk &&
+            instance->component->queryInterface(kIConnectionPointIid.bytes, (void**)&instance->componentConnection) ==
+                kResultOk &&
+            instance->controller->queryInterface(kIConnectionPointIid.bytes, (void**)&instance->controllerConnection) ==
+                kResultOk &&
             instance->componentConnection && instance->controllerConnection) {
             instance->componentConnection->connect(instance->controllerConnection);
             instance->controllerConnection->connect(instance->componentConnection);

@@ -55,7 +55,7 @@ public:
     vst3::IComponent* component = nullptr;
     vst3::IAudioProcessor* processor = nullptr;
     vst3::IEditController* controller = nullptr;  // may be null
-    vst3::IUnitInfo* units = nullptr;              // may be null
+    vst3::IUnitInfo* units = nullptr;             // may be null
     bool controllerIsComponent = false;
 
     vst3host::HostApplication application;

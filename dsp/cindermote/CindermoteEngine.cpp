@@ -210,8 +210,8 @@ void CindermoteEngine::runWorkBlock(int n, bool rightInputActive)
     const bool meters = metersActive != 0;
     if (meters) {
         b.meters = computeMeterBlock(values.meterSource, values.meterScaleValue >= 0.5f, values.vuReferenceInv,
-                                     values.overCount, values.sampleRate, values.ppmIntegrationMs,
-                                     values.ppmReturnMs, values.ppmRatio);
+                                     values.overCount, values.sampleRate, values.ppmIntegrationMs, values.ppmReturnMs,
+                                     values.ppmRatio);
         b.meters.gainDivisor = values.smallSignalGain;
     }
 
@@ -314,8 +314,7 @@ void CindermoteEngine::runProcessing(const Block& b, int n)
     } else {
         // Both channels' tone filters as the lanes of packed doubles.
         StereoFrontEndLanes front(coefficients.dc, coefficients.lowSplit, coefficients.highSplit, tone[0].dc,
-                                  tone[1].dc, tone[0].lowSplit, tone[1].lowSplit, tone[0].highSplit,
-                                  tone[1].highSplit);
+                                  tone[1].dc, tone[0].lowSplit, tone[1].lowSplit, tone[0].highSplit, tone[1].highSplit);
         using P = Lanes<2>;
         const P lowGain(b.lowGainMinus1), highGain(b.highGainMinus1), scale(kPeakScale);
         for (int i = 0; i < n; ++i) {
@@ -341,18 +340,15 @@ void CindermoteEngine::runProcessing(const Block& b, int n)
         }
         front.store(tone[0].dc, tone[1].dc, tone[0].lowSplit, tone[1].lowSplit, tone[0].highSplit, tone[1].highSplit);
     }
-    for (int i = n > kSkew ? n - kSkew : 0; i < n; ++i)
-        envelopes(i);
+    for (int i = n > kSkew ? n - kSkew : 0; i < n; ++i) envelopes(i);
     envelope[0] = envL;
     envelope[1] = envR;
 
     // Envelopes become gains, two at a time.
     level[0][n] = level[1][n] = 1.0;
-    for (int i = 0; i < n; i += 2)
-        b.template gains<K>(Lanes<2>::load(level[0] + i)).store(level[0] + i);
+    for (int i = 0; i < n; i += 2) b.template gains<K>(Lanes<2>::load(level[0] + i)).store(level[0] + i);
     if constexpr (kTwoDetectors)
-        for (int i = 0; i < n; i += 2)
-            b.template gains<K>(Lanes<2>::load(level[1] + i)).store(level[1] + i);
+        for (int i = 0; i < n; i += 2) b.template gains<K>(Lanes<2>::load(level[1] + i)).store(level[1] + i);
     const double* gainsR = kTwoDetectors ? level[1] : level[0];
 
 #pragma GCC diagnostic push  // only the first n entries are written and read

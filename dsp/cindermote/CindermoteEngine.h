@@ -24,8 +24,7 @@ public:
     // rightInputActive: a second input is connected and the arrangement is stereo. outR may
     // equal outL (the right result then replaces the left one); inR may equal inL.
     void process(const float* inL, const float* inR, float* outL, float* outR, int n, bool rightInputActive);
-    void process(const double* inL, const double* inR, double* outL, double* outR, int n,
-                 bool rightInputActive);
+    void process(const double* inL, const double* inR, double* outL, double* outR, int n, bool rightInputActive);
 
     // Steps of suspend and resume (never overlapping processing).
     void applyRequests();

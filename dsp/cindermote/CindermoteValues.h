@@ -33,7 +33,7 @@ struct CindermoteValues : EngineRequests {
     Relaxed<double> kneeShape{0.0};
     Relaxed<double> smallSignalGain{1.0};
 
-    Relaxed<int> meterSource{1};          // 0 Pre, 1 GainRed, 2 Post
+    Relaxed<int> meterSource{1};           // 0 Pre, 1 GainRed, 2 Post
     Relaxed<float> meterScaleValue{0.0f};  // PPM from 0.5
     Relaxed<double> vuIntegrationMs{300.0};
     Relaxed<double> vuReference{0.1};

@@ -40,8 +40,7 @@ struct MeterChannel {
         const bool gainReduction = b.source == kMeterGainReduction;
         const double gainLevel = gainReduction ? std::fabs(gain) / b.gainDivisor : 0.0;
         if (!b.ppm) {
-            const double input =
-                gainReduction ? gainLevel : std::fabs(signal) * 1.4142136 * 1.096 * b.vuReferenceInv;
+            const double input = gainReduction ? gainLevel : std::fabs(signal) * 1.4142136 * 1.096 * b.vuReferenceInv;
             level = (float)vu.process(input);
             return;
         }

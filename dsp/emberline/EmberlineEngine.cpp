@@ -49,8 +49,7 @@ void copyFinite(const F* in, double* out, int n)
     int i = 0;
     for (; i + 2 <= n; i += 2)
         finiteOrZeroOf(Lanes<2>::set(static_cast<double>(in[i]), static_cast<double>(in[i + 1]))).store(out + i);
-    for (; i < n; ++i)
-        out[i] = finiteOrZero(in[i]);
+    for (; i < n; ++i) out[i] = finiteOrZero(in[i]);
 }
 
 // x - x is NaN exactly when x is not finite, and a sum with a NaN stays NaN.
@@ -63,8 +62,7 @@ bool allFinite(const double* a, const double* b, int n)
         bad = bad + (x - x) + (y - y);
     }
     bool finite = !anyNaN(bad);
-    for (; i < n; ++i)
-        finite = finite && std::isfinite(a[i]) && std::isfinite(b[i]);
+    for (; i < n; ++i) finite = finite && std::isfinite(a[i]) && std::isfinite(b[i]);
     return finite;
 }
 
@@ -121,8 +119,7 @@ float EmberlineEngine::getLatencySamples() const
 float EmberlineEngine::getLatencyMs() const
 {
     double r = core->rate;
-    if (!(r >= 20000.0 && r <= 200000.0))
-        r = 44100.0;
+    if (!(r >= 20000.0 && r <= 200000.0)) r = 44100.0;
     return static_cast<float>(static_cast<double>(getLatencySamples()) * 1000.0 / r);
 }
 
@@ -138,13 +135,11 @@ void EmberlineEngine::crossoverUpdate()
 {
     EngineCore& c = *core;
     double r = c.rate;
-    if (!(r >= 22000.0 && r <= 200000.0))
-        r = 44100.0;
+    if (!(r >= 22000.0 && r <= 200000.0)) r = 44100.0;
     c.fat = fatInForce();
     const double fsX = (c.fat + 1) * r;
     for (ChannelState* ch : {&c.s.left, &c.s.right}) {
-        for (Envelope* e : {&ch->low, &ch->mid, &ch->high, &ch->limiter})
-            e->setRate(fsX);
+        for (Envelope* e : {&ch->low, &ch->mid, &ch->high, &ch->limiter}) e->setRate(fsX);
         ch->meter.vu.setRate(fsX);
         ch->meter.vu.reset();
         ch->meter.vu.recompute();
@@ -163,12 +158,8 @@ void EmberlineEngine::timingUpdate()
 {
     EngineCore& c = *core;
     c.fat = fatInForce();
-    TimingInputs in{values.speedValue.get(),
-                    values.releaseMul.get(),
-                    values.lowReleaseMul.get(),
-                    values.midReleaseMul.get(),
-                    values.highReleaseMul.get(),
-                    values.longOn.get(),
+    TimingInputs in{values.speedValue.get(),    values.releaseMul.get(),     values.lowReleaseMul.get(),
+                    values.midReleaseMul.get(), values.highReleaseMul.get(), values.longOn.get(),
                     (c.fat + 1) * c.rate};
     c.s.timing = TimingValues::compute(in);
     const TimingValues& t = c.s.timing;
@@ -223,8 +214,7 @@ void EmberlineEngine::suspend()
     }
     if (!(c.rate >= 22050.0))  // also a rate that is not a number
         c.rate = 22050.0;
-    if (c.rate > 192000.0)
-        c.rate = 192000.0;
+    if (c.rate > 192000.0) c.rate = 192000.0;
     bufferClear();
     filterReset();
     if (layout.suspendRunsUpdates) {
@@ -262,18 +252,12 @@ void EmberlineEngine::applyRequests(uint32_t req)
 {
     // One order serves every combination the parameters raise: the updates only set
     // coefficients and indices, the clears and resets only zero state.
-    if (req & kRequestCrossoverUpdate)
-        crossoverUpdate();
-    if (req & kRequestTimingUpdate)
-        timingUpdate();
-    if (req & kRequestBufferClear)
-        bufferClear();
-    if (req & kRequestFilterReset)
-        filterReset();
-    if (req & kRequestOversamplerReset)
-        oversamplerReset();
-    if (req & kRequestVuRetune)
-        vuRetune();
+    if (req & kRequestCrossoverUpdate) crossoverUpdate();
+    if (req & kRequestTimingUpdate) timingUpdate();
+    if (req & kRequestBufferClear) bufferClear();
+    if (req & kRequestFilterReset) filterReset();
+    if (req & kRequestOversamplerReset) oversamplerReset();
+    if (req & kRequestVuRetune) vuRetune();
 }
 
 void EmberlineEngine::beginWorkBlock()
@@ -284,8 +268,7 @@ void EmberlineEngine::beginWorkBlock()
     if (fatInForce() != c.fat)
         req |= kRequestCrossoverUpdate | kRequestTimingUpdate | kRequestBufferClear | kRequestFilterReset |
                kRequestOversamplerReset;
-    if (req)
-        applyRequests(req);
+    if (req) applyRequests(req);
 
     BlockParams& p = c.p;
     p.bandMask = getBandRingSize() - 1;

@@ -4,10 +4,10 @@
 namespace velda {
 
 struct EngineLayout {
-    bool oversampling;           // two-times oversampling with its plain delays and FAT rings
-    int bandRingSize[3];         // by rate: below 50000, below 100000, from 100000
+    bool oversampling;    // two-times oversampling with its plain delays and FAT rings
+    int bandRingSize[3];  // by rate: below 50000, below 100000, from 100000
     int delayRingSize[3];
-    int latencyBeyondDelayRing;  // latency = delay ring size + this
+    int latencyBeyondDelayRing;     // latency = delay ring size + this
     bool monoDryWithoutOutputGain;  // mono kernels: the unprocessed channel leaves without output gain
     bool suspendRunsUpdates;        // suspend also runs the crossover and timing updates
 

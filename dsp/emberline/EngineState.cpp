@@ -6,8 +6,7 @@ namespace {
 template <int N>
 void zero(double (&a)[N])
 {
-    for (double& v : a)
-        v = 0.0;
+    for (double& v : a) v = 0.0;
 }
 }  // namespace
 

@@ -18,8 +18,8 @@ inline constexpr int kWorkBlock = 64;
 
 struct ChannelState {
     DcBlocker dc;
-    SplitFilter lowSplit;   // high-pass at the low split frequency
-    SplitFilter highSplit;  // low-pass at the high split frequency
+    SplitFilter lowSplit;              // high-pass at the low split frequency
+    SplitFilter highSplit;             // low-pass at the high split frequency
     Envelope low, mid, high, limiter;  // the limiter envelope doubles as the single-band one
 
     double dry[kMaxDelayRingSize];

@@ -57,7 +57,6 @@ struct EngineeringValues : EngineRequests {
     Relaxed<double> ppmReturnMs{1000.0};
     Relaxed<float> ppmRatio{0.01f};
     Relaxed<double> overCount{3.0};
-
 };
 
 }  // namespace velda

@@ -122,8 +122,7 @@ struct MonoRouting {
 
 inline MonoRouting monoRouting(EngineState& s, const BlockParams& p)
 {
-    if (p.channel == 2)
-        return {s.right.in, s.left.in, s.right.result, s.left.result};
+    if (p.channel == 2) return {s.right.in, s.left.in, s.right.result, s.left.result};
     return {s.left.in, s.right.in, s.left.result, s.right.result};
 }
 
@@ -134,8 +133,7 @@ inline void monoFinish(EngineState& s, const BlockParams& p, const MonoRouting& 
     if (p.channel == 0) {
         s.left.result[i] = outP;
         s.right.result[i] = outP;
-        if (p.metersActive)
-            updateMeters(s, p, P, gMin, outP, P, gMin, outP);
+        if (p.metersActive) updateMeters(s, p, P, gMin, outP, P, gMin, outP);
         return;
     }
     m.outProcessed[i] = outP;
@@ -192,8 +190,7 @@ void stereoOutput(EngineState& s, const BlockParams& p, const double* d, const d
         const double outR = mixOut(r, p, orr, ix.wd);
         l.result[i] = outL;
         r.result[i] = outR;
-        if (p.metersActive)
-            updateMeters(s, p, xl, gl[i], outL, xr, gr[i], outR);
+        if (p.metersActive) updateMeters(s, p, xl, gl[i], outL, xr, gr[i], outR);
     }
 }
 
@@ -259,8 +256,7 @@ void monoThreeBandKernel(EngineState& s, const BlockParams& p, int n)
     // The high envelope runs in both lanes of the second pair.
     const Envelope::PairJob bands[2] = {
         {&c.low, &c.mid, low, mid, low, mid, t.lowReleaseCoef, t.midReleaseCoef, kBandRelease, kBandRelease},
-        {&c.high, &c.high, high, high, high, high, t.highReleaseCoef, t.highReleaseCoef, kBandRelease,
-         kBandRelease}};
+        {&c.high, &c.high, high, high, high, high, t.highReleaseCoef, t.highReleaseCoef, kBandRelease, kBandRelease}};
     if (!updatePairsInQuads(bands, n, t.attackCoef, p.autoOn))
         Envelope::updatePairs<true>(bands, n, t.attackCoef, p.autoOn);
     bandGainsOfBlock(p, low, mid, high, n);
@@ -489,13 +485,12 @@ void unlinkedThreeBandKernel(EngineState& s, const BlockParams& p, int n)
     UnlinkedChannelBlock ul, ur;
     detectBandsStereo(l, r, p, ix, b, n, ul, ur);
     // The envelope levels replace the detector values; left and right run as a pair.
-    const Envelope::PairJob bands[3] = {
-        {&l.low, &r.low, ul.pLow, ur.pLow, ul.pLow, ur.pLow, t.lowReleaseCoef, t.lowReleaseCoef, kBandRelease,
-         kBandRelease},
-        {&l.mid, &r.mid, ul.pMid, ur.pMid, ul.pMid, ur.pMid, t.midReleaseCoef, t.midReleaseCoef, kBandRelease,
-         kBandRelease},
-        {&l.high, &r.high, ul.pHigh, ur.pHigh, ul.pHigh, ur.pHigh, t.highReleaseCoef, t.highReleaseCoef,
-         kBandRelease, kBandRelease}};
+    const Envelope::PairJob bands[3] = {{&l.low, &r.low, ul.pLow, ur.pLow, ul.pLow, ur.pLow, t.lowReleaseCoef,
+                                         t.lowReleaseCoef, kBandRelease, kBandRelease},
+                                        {&l.mid, &r.mid, ul.pMid, ur.pMid, ul.pMid, ur.pMid, t.midReleaseCoef,
+                                         t.midReleaseCoef, kBandRelease, kBandRelease},
+                                        {&l.high, &r.high, ul.pHigh, ur.pHigh, ul.pHigh, ur.pHigh, t.highReleaseCoef,
+                                         t.highReleaseCoef, kBandRelease, kBandRelease}};
     if (!updatePairsInQuads(bands, n, t.attackCoef, p.autoOn))
         Envelope::updatePairs<true>(bands, n, t.attackCoef, p.autoOn);
     alignas(16) double yl[2 * kWorkBlock], yr[2 * kWorkBlock], gl[2 * kWorkBlock], gr[2 * kWorkBlock];
@@ -609,11 +604,9 @@ void linkedSingleBandDetect(EngineState& s, const BlockParams& p, const ReleaseS
         pk[i] = l.peakLimiter.next(w, q, mask, v, di);
         w = (w + 1) & mask;
         q = (q + 1) & mask;
-        if (i >= kSkew)
-            e[i - kSkew] = env.step(pk[i - kSkew]);
+        if (i >= kSkew) e[i - kSkew] = env.step(pk[i - kSkew]);
     }
-    for (int i = n > kSkew ? n - kSkew : 0; i < n; ++i)
-        e[i] = env.step(pk[i]);
+    for (int i = n > kSkew ? n - kSkew : 0; i < n; ++i) e[i] = env.step(pk[i]);
     env.store(l.limiter);
     front.store(l.dc, r.dc, l.lowSplit, r.lowSplit, l.highSplit, r.highSplit);
     ix.w = w;

@@ -5,8 +5,8 @@
 namespace velda {
 
 struct TimingInputs {
-    float speed;           // normalised Speed value
-    double releaseMul;     // 0.25 x 16^Release
+    float speed;        // normalised Speed value
+    double releaseMul;  // 0.25 x 16^Release
     double lowReleaseMul, midReleaseMul, highReleaseMul;
     int longOn;
     double processingRate;

@@ -422,8 +422,8 @@ struct clap_preset_discovery_provider_t {
     void* provider_data;
     bool (*init)(const clap_preset_discovery_provider_t* provider);
     void (*destroy)(const clap_preset_discovery_provider_t* provider);
-    bool (*get_metadata)(const clap_preset_discovery_provider_t* provider, uint32_t location_kind,
-                         const char* location, const clap_preset_discovery_metadata_receiver_t* metadata_receiver);
+    bool (*get_metadata)(const clap_preset_discovery_provider_t* provider, uint32_t location_kind, const char* location,
+                         const clap_preset_discovery_metadata_receiver_t* metadata_receiver);
     const void* (*get_extension)(const clap_preset_discovery_provider_t* provider, const char* extension_id);
 };
 

@@ -50,5 +50,5 @@ __declspec(dllexport)
 #else
 __attribute__((visibility("default")))
 #endif
-extern const clap_plugin_entry_t clap_entry = {CLAP_VERSION, entryInit, entryDeinit, entryFactory};
+    extern const clap_plugin_entry_t clap_entry = {CLAP_VERSION, entryInit, entryDeinit, entryFactory};
 }

@@ -34,7 +34,10 @@ bool preferredApi(const clap_plugin_t*, const char** api, bool* floating)
     return true;
 }
 
-bool createEditor(const clap_plugin_t* plugin, const char* api, bool floating) { return self(plugin).guiCreate(api, floating); }
+bool createEditor(const clap_plugin_t* plugin, const char* api, bool floating)
+{
+    return self(plugin).guiCreate(api, floating);
+}
 void destroyEditor(const clap_plugin_t* plugin) { self(plugin).guiDestroy(); }
 bool setScale(const clap_plugin_t* plugin, double scale) { return self(plugin).guiSetScale(scale); }
 
@@ -50,7 +53,10 @@ bool getSize(const clap_plugin_t* plugin, uint32_t* width, uint32_t* height)
 bool canResize(const clap_plugin_t*) { return false; }
 bool resizeHints(const clap_plugin_t*, clap_gui_resize_hints_t*) { return false; }
 
-bool adjustSize(const clap_plugin_t* plugin, uint32_t* width, uint32_t* height) { return getSize(plugin, width, height); }
+bool adjustSize(const clap_plugin_t* plugin, uint32_t* width, uint32_t* height)
+{
+    return getSize(plugin, width, height);
+}
 
 bool setSize(const clap_plugin_t* plugin, uint32_t width, uint32_t height)
 {
@@ -69,16 +75,15 @@ void onTimer(const clap_plugin_t* plugin, clap_id id) { self(plugin).guiTimer(id
 }  // namespace
 
 const clap_plugin_gui_t ClapPlugin::gui = {isApiSupported, preferredApi, createEditor, destroyEditor, setScale,
-                                           getSize,        canResize,    resizeHints,  adjustSize, setSize,
-                                           setParent,      setTransient, suggestTitle, show,       hide};
+                                           getSize,        canResize,    resizeHints,  adjustSize,    setSize,
+                                           setParent,      setTransient, suggestTitle, show,          hide};
 const clap_plugin_timer_support_t ClapPlugin::timerSupport = {onTimer};
 
 bool ClapPlugin::guiCreate(const char* api, bool floating)
 {
     if (editorCreated || !isApiSupported(&record, api, floating)) return false;
     editorCreated = true;
-    if (hostTimers && hostTimers->register_timer &&
-        !hostTimers->register_timer(clapHost, kIdlePeriodMs, &idleTimer))
+    if (hostTimers && hostTimers->register_timer && !hostTimers->register_timer(clapHost, kIdlePeriodMs, &idleTimer))
         idleTimer = CLAP_INVALID_ID;
     return true;
 }
@@ -105,10 +110,7 @@ bool ClapPlugin::guiSetParent(const clap_window_t* window)
     return parent && hosted->openEditor(parent);
 }
 
-bool ClapPlugin::guiSetScale(double scale)
-{
-    return editorCreated && scale > 0 && hosted->setEditorScale(scale);
-}
+bool ClapPlugin::guiSetScale(double scale) { return editorCreated && scale > 0 && hosted->setEditorScale(scale); }
 
 // The editor's scale changed while open: the host is asked to fit its window.
 bool ClapPlugin::resizeEditor(int width, int height)

@@ -21,7 +21,8 @@ bool portInfo(const clap_plugin_t*, uint32_t index, bool isInput, clap_audio_por
     std::memset(info, 0, sizeof *info);
     info->id = 0;
     std::strcpy(info->name, isInput ? "Input" : "Output");
-    info->flags = CLAP_AUDIO_PORT_IS_MAIN | CLAP_AUDIO_PORT_SUPPORTS_64BITS | CLAP_AUDIO_PORT_REQUIRES_COMMON_SAMPLE_SIZE;
+    info->flags =
+        CLAP_AUDIO_PORT_IS_MAIN | CLAP_AUDIO_PORT_SUPPORTS_64BITS | CLAP_AUDIO_PORT_REQUIRES_COMMON_SAMPLE_SIZE;
     info->channel_count = 2;
     info->port_type = CLAP_PORT_STEREO;
     info->in_place_pair = 0;
@@ -86,7 +87,7 @@ constexpr size_t kLargestState = 1 << 20;
 
 const clap_plugin_audio_ports_t ClapPlugin::audioPorts = {portCount, portInfo};
 const clap_plugin_params_t ClapPlugin::params = {paramCount,       paramInfo,        paramValue,
-                                                  paramValueToText, paramTextToValue, paramFlush};
+                                                 paramValueToText, paramTextToValue, paramFlush};
 const clap_plugin_state_t ClapPlugin::state = {stateSave, stateLoad};
 const clap_plugin_latency_t ClapPlugin::latencyExtension = {latencyGet};
 

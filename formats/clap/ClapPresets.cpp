@@ -99,8 +99,8 @@ const clap_preset_discovery_provider_t* factoryCreate(const clap_preset_discover
     if (!facts || !providerId || facts->id != providerId || !indexer) return nullptr;
     auto* provider = new Provider();
     provider->indexer = indexer;
-    provider->record = {&facts->descriptor, provider, providerInit, providerDestroy, providerMetadata,
-                        providerExtension};
+    provider->record = {&facts->descriptor, provider,         providerInit,
+                        providerDestroy,    providerMetadata, providerExtension};
     return &provider->record;
 }
 

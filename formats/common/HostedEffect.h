@@ -54,8 +54,7 @@ public:
     HostedEffect& operator=(const HostedEffect&) = delete;
 
     vst::AEffect* record() const { return effect; }
-    vst::VstIntPtr dispatch(int opcode, int index = 0, vst::VstIntPtr value = 0, void* ptr = nullptr,
-                            float opt = 0.0f);
+    vst::VstIntPtr dispatch(int opcode, int index = 0, vst::VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f);
 
     // Identity.
     std::string effectName();

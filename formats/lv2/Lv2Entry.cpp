@@ -33,8 +33,8 @@ LV2_State_Status save(LV2_Handle handle, LV2_State_Store_Function store, LV2_Sta
     return plugin(handle)->save(store, state);
 }
 
-LV2_State_Status restore(LV2_Handle handle, LV2_State_Retrieve_Function retrieve, LV2_State_Handle state,
-                         uint32_t, const LV2_Feature* const*)
+LV2_State_Status restore(LV2_Handle handle, LV2_State_Retrieve_Function retrieve, LV2_State_Handle state, uint32_t,
+                         const LV2_Feature* const*)
 {
     return plugin(handle)->restore(retrieve, state);
 }
@@ -46,8 +46,8 @@ const void* extensionData(const char* uri)
     return std::strcmp(uri, LV2_STATE__interface) == 0 ? &stateInterface : nullptr;
 }
 
-const LV2_Descriptor descriptor = {VELDA_LV2_URI, instantiate, connectPort, activate, run,
-                                   deactivate,    cleanup,     extensionData};
+const LV2_Descriptor descriptor = {VELDA_LV2_URI, instantiate, connectPort, activate,
+                                   run,           deactivate,  cleanup,     extensionData};
 
 Lv2Ui* ui(LV2UI_Handle handle) { return static_cast<Lv2Ui*>(handle); }
 
@@ -85,5 +85,4 @@ LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(uint32_t index)
 {
     return index == 0 ? &uiDescriptor : nullptr;
 }
-
 }

@@ -58,8 +58,10 @@ Lv2Plugin* Lv2Plugin::create(const char* pluginUri, double rate, const LV2_Featu
 
 void Lv2Plugin::connectPort(uint32_t port, void* data)
 {
-    if (port < kLatencyPort) audio[port] = static_cast<float*>(data);
-    else if (port == kLatencyPort) latencyOut = static_cast<float*>(data);
+    if (port < kLatencyPort)
+        audio[port] = static_cast<float*>(data);
+    else if (port == kLatencyPort)
+        latencyOut = static_cast<float*>(data);
     else if (port - kFirstParameterPort < controls.size())
         controls[port - kFirstParameterPort] = static_cast<const float*>(data);
 }
@@ -102,8 +104,7 @@ LV2_State_Status Lv2Plugin::save(LV2_State_Store_Function store, LV2_State_Handl
     if (!chunkKey) return LV2_STATE_ERR_NO_FEATURE;
     const std::vector<uint8_t> chunk = hosted->getState();
     if (chunk.empty()) return LV2_STATE_ERR_UNKNOWN;
-    return store(handle, chunkKey, chunk.data(), chunk.size(), atomChunk,
-                 LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
+    return store(handle, chunkKey, chunk.data(), chunk.size(), atomChunk, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
 }
 
 // A chunk the effect refuses changes nothing and fails the restore; a program property selects
@@ -141,9 +142,6 @@ void Lv2Plugin::endEdit(int index)
     if (editorHost) editorHost->endEdit(index);
 }
 
-bool Lv2Plugin::resizeEditor(int width, int height)
-{
-    return editorHost && editorHost->resizeEditor(width, height);
-}
+bool Lv2Plugin::resizeEditor(int width, int height) { return editorHost && editorHost->resizeEditor(width, height); }
 
 }  // namespace velda::formats::lv2

@@ -14,8 +14,10 @@ std::vector<std::string> portSymbols(const std::vector<ParameterInfo>& parameter
         std::string symbol;
         if (!parameter.isSpare()) {
             for (char c : parameter.name) {
-                if (std::isalnum((unsigned char)c)) symbol += (char)std::tolower((unsigned char)c);
-                else if (!symbol.empty() && symbol.back() != '_') symbol += '_';
+                if (std::isalnum((unsigned char)c))
+                    symbol += (char)std::tolower((unsigned char)c);
+                else if (!symbol.empty() && symbol.back() != '_')
+                    symbol += '_';
             }
             while (!symbol.empty() && symbol.back() == '_') symbol.pop_back();
         }

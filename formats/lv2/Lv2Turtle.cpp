@@ -72,16 +72,17 @@ void writeControlPort(std::ostream& out, HostedEffect& effect, const ParameterIn
     out << "\t\ta lv2:InputPort, lv2:ControlPort ;\n"
         << "\t\tlv2:index " << parameterPort(parameter.index) << " ;\n"
         << "\t\tlv2:symbol " << quoted(symbol) << " ;\n"
-        << "\t\tlv2:name " << quoted(parameter.listedName())
-        << " ;\n"
+        << "\t\tlv2:name " << quoted(parameter.listedName()) << " ;\n"
         << "\t\tlv2:default " << turtleNumber(portValue(parameter, parameter.defaultValue)) << " ;\n"
         << "\t\tlv2:minimum " << turtleNumber(0.0f) << " ;\n"
         << "\t\tlv2:maximum " << turtleNumber(parameter.stepCount > 0 ? (float)parameter.stepCount : 1.0f);
     std::vector<std::string> properties;
     if (parameter.index == 0 && parameter.isSwitch) out << " ;\n\t\tlv2:designation lv2:enabled";
     if (parameter.stepCount > 0) properties.push_back("lv2:integer");
-    if (parameter.isSwitch) properties.push_back("lv2:toggled");
-    else if (parameter.stepCount > 0) properties.push_back("lv2:enumeration");
+    if (parameter.isSwitch)
+        properties.push_back("lv2:toggled");
+    else if (parameter.stepCount > 0)
+        properties.push_back("lv2:enumeration");
     if (parameter.isSpare()) properties.push_back("pprops:notOnGUI");
     for (size_t i = 0; i < properties.size(); ++i) out << (i ? ", " : " ;\n\t\tlv2:portProperty ") << properties[i];
     if (!parameter.isSwitch && parameter.stepCount > 0 && !parameter.isSpare()) {

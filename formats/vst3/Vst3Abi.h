@@ -85,7 +85,8 @@ constexpr Uid makeUid(uint32_t w1, uint32_t w2, uint32_t w3, uint32_t w4)
 inline void uidWords(const Uid& id, uint32_t words[4])
 {
     const auto byte = [&](int i) { return (uint32_t)(uint8_t)id.bytes[i]; };
-    for (int w = 0; w < 4; ++w) words[w] = byte(4 * w) << 24 | byte(4 * w + 1) << 16 | byte(4 * w + 2) << 8 | byte(4 * w + 3);
+    for (int w = 0; w < 4; ++w)
+        words[w] = byte(4 * w) << 24 | byte(4 * w + 1) << 16 | byte(4 * w + 2) << 8 | byte(4 * w + 3);
 #ifdef _WIN32
     words[0] = byte(3) << 24 | byte(2) << 16 | byte(1) << 8 | byte(0);
     words[1] = byte(5) << 24 | byte(4) << 16 | byte(7) << 8 | byte(6);
@@ -304,7 +305,14 @@ public:
 
 // ---- Controller ----
 struct ParameterInfo {
-    enum Flags : int32 { kCanAutomate = 1, kIsReadOnly = 2, kIsList = 8, kIsHidden = 16, kIsProgramChange = 1 << 15, kIsBypass = 1 << 16 };
+    enum Flags : int32 {
+        kCanAutomate = 1,
+        kIsReadOnly = 2,
+        kIsList = 8,
+        kIsHidden = 16,
+        kIsProgramChange = 1 << 15,
+        kIsBypass = 1 << 16
+    };
     ParamID id;
     String128 title;
     String128 shortTitle;
@@ -436,7 +444,7 @@ public:
 };
 
 // The module's exported entry functions.
-using GetFactoryProc = IPluginFactory* (VELDA_VST3_API*)();
+using GetFactoryProc = IPluginFactory*(VELDA_VST3_API*)();
 using ModuleEntryProc = bool (*)(void*);
 using ModuleExitProc = bool (*)();
 using InitDllProc = bool (*)();

@@ -25,7 +25,11 @@ const CategoryRow kCategories[] = {
     {vst::kPlugCategSpacializer, "Fx|Spatial"},
 };
 
-uint32_t word(const char* four) { return (uint32_t)(uint8_t)four[0] << 24 | (uint32_t)(uint8_t)four[1] << 16 | (uint32_t)(uint8_t)four[2] << 8 | (uint8_t)four[3]; }
+uint32_t word(const char* four)
+{
+    return (uint32_t)(uint8_t)four[0] << 24 | (uint32_t)(uint8_t)four[1] << 16 | (uint32_t)(uint8_t)four[2] << 8 |
+           (uint8_t)four[3];
+}
 
 }  // namespace
 

@@ -10,8 +10,8 @@ namespace velda::vst3 {
 
 struct ClassInfo {
     Uid classId{};
-    std::string name;           // the effect name
-    std::string vendor;         // the VST 2.4 vendor string (the maker's web domain)
+    std::string name;    // the effect name
+    std::string vendor;  // the VST 2.4 vendor string (the maker's web domain)
     std::string url;
     std::string email;
     std::string version;        // the vendor version as text

@@ -96,7 +96,8 @@ void Vst3Effect::reportAllValues(IParameterChanges* changes)
         int32 index = 0;
         if (IParamValueQueue* queue = changes->addParameterData(id, index)) queue->addPoint(0, value, index);
     };
-    for (int i = 0; i < effect->parameterCount(); ++i) report((ParamID)i, hostValue((ParamID)i, effect->getParameter(i)));
+    for (int i = 0; i < effect->parameterCount(); ++i)
+        report((ParamID)i, hostValue((ParamID)i, effect->getParameter(i)));
     report(kProgramParameterId, valueForProgram(effect->currentProgram()));
 }
 
@@ -142,9 +143,8 @@ void Vst3Effect::render(ProcessData& data, Sample** inputs, Sample** outputs)
 tresult Vst3Effect::process(ProcessData& data)
 {
     audioThread = true;
-    bool audio = data.numSamples > 0 && data.numInputs >= 1 && data.numOutputs >= 1 && data.inputs &&
-                 data.outputs && data.inputs[0].numChannels >= 2 && data.outputs[0].numChannels >= 2 &&
-                 effect->isResumed();
+    bool audio = data.numSamples > 0 && data.numInputs >= 1 && data.numOutputs >= 1 && data.inputs && data.outputs &&
+                 data.inputs[0].numChannels >= 2 && data.outputs[0].numChannels >= 2 && effect->isResumed();
     const bool wide = data.symbolicSampleSize == kSample64;
     if (audio) {
         audio = wide ? data.inputs[0].channelBuffers64 && data.outputs[0].channelBuffers64

@@ -22,7 +22,8 @@ inline void toString16(const std::string& text, char16* field, size_t capacity =
             length = 2;
         } else if (c >= 0xE0 && c <= 0xEF && i + 2 < text.size() && ((unsigned char)text[i + 1] & 0xC0) == 0x80 &&
                    ((unsigned char)text[i + 2] & 0xC0) == 0x80) {
-            code = ((c & 0x0Fu) << 12) | (((unsigned char)text[i + 1] & 0x3Fu) << 6) | ((unsigned char)text[i + 2] & 0x3Fu);
+            code = ((c & 0x0Fu) << 12) | (((unsigned char)text[i + 1] & 0x3Fu) << 6) |
+                   ((unsigned char)text[i + 2] & 0x3Fu);
             length = 3;
         }
         field[out++] = (char16)code;

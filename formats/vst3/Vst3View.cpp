@@ -123,7 +123,7 @@ tresult Vst3View::onSize(ViewRect* newSize)
     ViewRect own{};
     if (!newSize || !size(own)) return kInvalidArgument;
     return newSize->right - newSize->left == own.right && newSize->bottom - newSize->top == own.bottom ? kResultOk
-                                                                                                        : kResultFalse;
+                                                                                                       : kResultFalse;
 }
 
 tresult Vst3View::checkSizeConstraint(ViewRect* rect)

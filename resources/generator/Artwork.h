@@ -11,15 +11,15 @@
 namespace velda::artwork {
 
 struct Bitmap {
-  layout::BitmapSpec spec;
-  Image image;
+    layout::BitmapSpec spec;
+    Image image;
 };
 
 struct Artwork {
-  std::vector<Bitmap> bitmaps;        // in resource order
-  std::vector<std::string> problems;  // size mismatches and seams; empty when all is well
-  const Image* find(int id) const;
-  const Image* findNamed(const char* name) const;
+    std::vector<Bitmap> bitmaps;        // in resource order
+    std::vector<std::string> problems;  // size mismatches and seams; empty when all is well
+    const Image* find(int id) const;
+    const Image* findNamed(const char* name) const;
 };
 
 Artwork drawArtwork(const layout::EditorLayout& layout, const Theme& theme);

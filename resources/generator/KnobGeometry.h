@@ -7,10 +7,10 @@
 namespace velda::artwork {
 
 struct KnobGeometry {
-  double cx, cy;          // centre, relative to the rectangle
-  double capRadius;
-  double tickInner, tickOuter;
-  double numberRadius;
+    double cx, cy;  // centre, relative to the rectangle
+    double capRadius;
+    double tickInner, tickOuter;
+    double numberRadius;
 };
 
 KnobGeometry knobGeometry(int width, int height);

@@ -14,8 +14,8 @@ double movieMeterDeflection(double level, bool secondScale);
 void paintMovieMeter(cairo_t* cr, int w, int h, double e, bool secondScale, const Theme& theme);
 
 // Needle-meter face without needle; the pivot is at (pivotX, pivotY) relative to the face.
-void paintNeedleFace(cairo_t* cr, int w, int h, double pivotX, double pivotY, double needleLength,
-                     const char* channel, const Theme& theme);
+void paintNeedleFace(cairo_t* cr, int w, int h, double pivotX, double pivotY, double needleLength, const char* channel,
+                     const Theme& theme);
 
 // Glass over the face and the cover plate that hides the needle's foot. Transparent only where it lies
 // over the face (which the meter redraws each time), opaque elsewhere or clear.

@@ -36,8 +36,7 @@ void biquad(benchmark::State& state)
     velda::BiquadFilter f(48000.0, velda::BiquadFilter::kLowPass, 200.0, 0.5, 0.0);
     double x = 0.3;
     for (auto _ : state) {
-        for (int i = 0; i < 64; ++i)
-            x = f.process(x) + 0.1;
+        for (int i = 0; i < 64; ++i) x = f.process(x) + 0.1;
         benchmark::DoNotOptimize(x);
     }
     state.SetItemsProcessed(state.iterations() * 64);
@@ -49,8 +48,7 @@ void oversampler(benchmark::State& state)
     velda::Oversampler2x os;
     double buf[128] = {};
     for (auto _ : state) {
-        for (int i = 0; i < 64; ++i)
-            buf[i] = i * 0.01;
+        for (int i = 0; i < 64; ++i) buf[i] = i * 0.01;
         os.upsample(buf, 64);
         os.downsample(buf, 128);
         benchmark::DoNotOptimize(buf);

@@ -60,8 +60,7 @@ template <typename W>
 [[gnu::always_inline]] inline W broadcastW(double x)
 {
     W v{};
-    for (int i = 0; i < (int)(sizeof(W) / sizeof(double)); ++i)
-        v[i] = x;
+    for (int i = 0; i < (int)(sizeof(W) / sizeof(double)); ++i) v[i] = x;
     return v;
 }
 
@@ -134,7 +133,7 @@ bool has512() { return __builtin_cpu_supports("avx512f"); }
 void oversamplerBlock(bool wide, const double* taps, double (*hist)[256], double (*out)[kFrames])
 {
     for (int c = 0; c < 2; ++c) {
-        (wide ? firSums512 : firSums256)(taps, hist[c], out[c], kFrames);  // interpolator
+        (wide ? firSums512 : firSums256)(taps, hist[c], out[c], kFrames);       // interpolator
         (wide ? firSums512 : firSums256)(taps, hist[c] + 64, out[c], kFrames);  // decimator (even samples)
     }
 }
@@ -286,8 +285,7 @@ struct Kernels {
         }
         maxima(wide, h, p, d, n, window);
         std::memmove(h, h + n, (window - 1) * sizeof(double));
-        for (int i = 0; i < n; ++i)
-            e[i] = single.step(V2{p[i], p[i]})[0];
+        for (int i = 0; i < n; ++i) e[i] = single.step(V2{p[i], p[i]})[0];
         for (int i = 0; i < n; i += 4) {
             const V4 g = gainOf(load4(e + i), 1.0);
             const V4 dl = load4(l + i), dr = load4(r + i);
@@ -372,16 +370,17 @@ int main(int argc, char** argv)
     int rounds = 5;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string opt = argv[i];
-        if (opt == "--seconds") seconds = std::atof(argv[i + 1]);
-        else if (opt == "--rounds") rounds = std::atoi(argv[i + 1]);
+        if (opt == "--seconds")
+            seconds = std::atof(argv[i + 1]);
+        else if (opt == "--rounds")
+            rounds = std::atoi(argv[i + 1]);
     }
     const bool wide = has512();
     const size_t frames = (size_t)(seconds * 44100.0) / kFrames * kFrames;
     const std::vector<double> left = signal(frames, 110.0, 12345), right = signal(frames, 440.0, 777);
     std::vector<double> outL(frames * 2), outR(frames * 2);
     double taps[64];
-    for (int j = 0; j < 64; ++j)
-        taps[j] = std::sin(0.1 * j + 0.3) / (j + 1);
+    for (int j = 0; j < 64; ++j) taps[j] = std::sin(0.1 * j + 0.3) / (j + 1);
 
     // Speed 0.5 at 44.1 kHz: look-ahead windows of 14 and 19 samples, 28 and 40 at 88.2 kHz.
     // Each work block is timed alone and keeps its fastest round: other work on the machine
@@ -403,8 +402,7 @@ int main(int argc, char** argv)
         clock_gettime(CLOCK_MONOTONIC, &t1);
         const double ns = 1e9 * (double)(t1.tv_sec - t0.tv_sec) + (double)(t1.tv_nsec - t0.tv_nsec);
         double ticks = 0.0;
-        for (unsigned long long v : best)
-            ticks += (double)v;
+        for (unsigned long long v : best) ticks += (double)v;
         return ticks / ((double)(c1 - c0) / ns) / (double)frames;
     };
     double hist[2][256] = {}, sums[2][kFrames];
@@ -422,8 +420,7 @@ int main(int argc, char** argv)
             const double* l = left.data() + at;
             const double* r = right.data() + at;
             if (fat) {  // the doubled stream (its filters are counted in the oversampler floor)
-                for (int i = 0; i < kFrames; ++i)
-                    l2[2 * i] = l2[2 * i + 1] = l[i], r2[2 * i] = r2[2 * i + 1] = r[i];
+                for (int i = 0; i < kFrames; ++i) l2[2 * i] = l2[2 * i + 1] = l[i], r2[2 * i] = r2[2 * i + 1] = r[i];
                 l = l2.data(), r = r2.data();
             }
             if (three)
@@ -444,9 +441,8 @@ int main(int argc, char** argv)
         rig.values.speedValue = 0.5f;
         rig.values.request(velda::kRequestTimingUpdate);
         float outs[2][kFrames];
-        return time([&](size_t at) {
-            rig.engine.process(leftF.data() + at, rightF.data() + at, outs[0], outs[1], kFrames);
-        });
+        return time(
+            [&](size_t at) { rig.engine.process(leftF.data() + at, rightF.data() + at, outs[0], outs[1], kFrames); });
     };
     const double single = kernel(false, false), singleFat = kernel(false, true);
     const double three = kernel(true, false), threeFat = kernel(true, true);
@@ -463,13 +459,11 @@ int main(int argc, char** argv)
         {"three-band", engine(3, false)},
         {"three-band-fat", engine(3, true)},
     };
-    std::printf("# floors, ns per stereo host frame at 44.1 kHz (fastest of %d per block, %g s; %d-bit vectors)\n", rounds,
-                seconds, wide ? 512 : 256);
-    for (const Result& r : results)
-        std::printf("floor %-16s %6.1f\n", r.name, r.ns);
+    std::printf("# floors, ns per stereo host frame at 44.1 kHz (fastest of %d per block, %g s; %d-bit vectors)\n",
+                rounds, seconds, wide ? 512 : 256);
+    for (const Result& r : results) std::printf("floor %-16s %6.1f\n", r.name, r.ns);
     for (const Result& r : engines)
-        std::printf("engine %-15s %6.1f  (%.2f x the floor)\n", r.name, r.ns,
-                    r.ns / results[&r - engines + 1].ns);
+        std::printf("engine %-15s %6.1f  (%.2f x the floor)\n", r.name, r.ns, r.ns / results[&r - engines + 1].ns);
     std::printf("# vectors in use by the engine: %d bits\n", (int)velda::vectorWidth());
     std::printf("check %g\n", outL[frames / 2] + outR[frames / 3]);
     return 0;

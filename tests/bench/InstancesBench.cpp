@@ -72,8 +72,7 @@ double run(AEffect* (*entry)(audioMasterCallback), int count, int block, double 
         e->dispatcher(e, effOpen, 0, 0, nullptr, 0.0f);
         e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, (float)rate);
         e->dispatcher(e, effSetBlockSize, 0, block, nullptr, 0.0f);
-        for (const Setting& s : settings)
-            e->setParameter(e, s.index, s.value);
+        for (const Setting& s : settings) e->setParameter(e, s.index, s.value);
         e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
     }
     std::vector<float> outL(block), outR(block), inL(block), inR(block);
@@ -103,8 +102,7 @@ double fastestPasses(AEffect* (*entry)(audioMasterCallback), int block, double r
     e->dispatcher(e, effOpen, 0, 0, nullptr, 0.0f);
     e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, (float)rate);
     e->dispatcher(e, effSetBlockSize, 0, block, nullptr, 0.0f);
-    for (const Setting& s : settings)
-        e->setParameter(e, s.index, s.value);
+    for (const Setting& s : settings) e->setParameter(e, s.index, s.value);
     e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
     const size_t blocks = in.left.size() / (size_t)block;
     std::vector<unsigned long long> best(blocks, ~0ull);
@@ -128,8 +126,7 @@ double fastestPasses(AEffect* (*entry)(audioMasterCallback), int block, double r
     e->dispatcher(e, effClose, 0, 0, nullptr, 0.0f);
     const double ns = 1e9 * (double)(t1.tv_sec - t0.tv_sec) + (double)(t1.tv_nsec - t0.tv_nsec);
     double ticks = 0.0;
-    for (unsigned long long v : best)
-        ticks += (double)v;
+    for (unsigned long long v : best) ticks += (double)v;
     return ticks / ((double)(c1 - c0) / ns) / (double)(blocks * (size_t)block);
 }
 
@@ -138,8 +135,10 @@ double fastestPasses(AEffect* (*entry)(audioMasterCallback), int block, double r
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s LIBRARY [--instances N] [--block B] [--seconds S] [--rate HZ] [--set I=V]... [--passes P]\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s LIBRARY [--instances N] [--block B] [--seconds S] [--rate HZ] [--set I=V]... [--passes P]\n",
+            argv[0]);
         return 2;
     }
     int instances = 64, block = 512, passes = 0;
@@ -147,11 +146,16 @@ int main(int argc, char** argv)
     std::vector<Setting> settings;
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string opt = argv[i];
-        if (opt == "--instances") instances = std::atoi(argv[i + 1]);
-        else if (opt == "--block") block = std::atoi(argv[i + 1]);
-        else if (opt == "--seconds") seconds = std::atof(argv[i + 1]);
-        else if (opt == "--rate") rate = std::atof(argv[i + 1]);
-        else if (opt == "--passes") passes = std::atoi(argv[i + 1]);
+        if (opt == "--instances")
+            instances = std::atoi(argv[i + 1]);
+        else if (opt == "--block")
+            block = std::atoi(argv[i + 1]);
+        else if (opt == "--seconds")
+            seconds = std::atof(argv[i + 1]);
+        else if (opt == "--rate")
+            rate = std::atof(argv[i + 1]);
+        else if (opt == "--passes")
+            passes = std::atoi(argv[i + 1]);
         else if (opt == "--set") {
             const char* eq = std::strchr(argv[i + 1], '=');
             if (!eq) {
@@ -167,8 +171,7 @@ int main(int argc, char** argv)
         return 1;
     }
     void* symbol = dlsym(lib, "VSTPluginMain");
-    if (!symbol)
-        symbol = dlsym(lib, "main");  // the older name of the entry point
+    if (!symbol) symbol = dlsym(lib, "main");  // the older name of the entry point
     auto entry = (AEffect * (*)(audioMasterCallback)) symbol;
     if (!entry) {
         std::fprintf(stderr, "no VSTPluginMain\n");
@@ -190,7 +193,7 @@ int main(int argc, char** argv)
     }
     std::printf("%s: %g s of stereo at %g Hz, blocks of %d\n", argv[1], seconds, rate, block);
     std::printf("1 instance: %.4f CPU s (%.1f x realtime)\n", one, seconds / one);
-    std::printf("%d instances side by side: %.3f CPU s, %.4f s per instance = %.3f x the single instance\n",
-                instances, many, many / instances, many / instances / one);
+    std::printf("%d instances side by side: %.3f CPU s, %.4f s per instance = %.3f x the single instance\n", instances,
+                many, many / instances, many / instances / one);
     return 0;
 }

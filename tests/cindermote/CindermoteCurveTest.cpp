@@ -27,8 +27,8 @@ struct CurveCase {
 };
 
 const CurveCase kCurveCases[] = {
-    {0.0f, 0.5f, 0}, {0.1f, 0.5f, 0}, {0.2499f, 0.8f, 0}, {0.25f, 0.5f, 1},
-    {0.45f, 0.72f, 1}, {0.75f, 0.8f, 1}, {1.0f, 0.0f, 1}, {0.155f, 1.0f, 0},
+    {0.0f, 0.5f, 0},   {0.1f, 0.5f, 0},  {0.2499f, 0.8f, 0}, {0.25f, 0.5f, 1},
+    {0.45f, 0.72f, 1}, {0.75f, 0.8f, 1}, {1.0f, 0.0f, 1},    {0.155f, 1.0f, 0},
 };
 
 // The gain-reduction meter divides by the small-signal gain: it must be the curve's slope at
@@ -70,9 +70,9 @@ TEST_F(CindermoteFixture, LatencyInMilliseconds)
         double ms;
     };
     const Case cases[] = {
-        {44100, true, 63000.0 / 44100.0},  {48000, true, 63000.0 / 48000.0},    {96000, true, 127000.0 / 96000.0},
-        {192000, true, 255000.0 / 192000.0}, {10000, false, 63000.0 / 44100.0}, {19999, false, 63000.0 / 44100.0},
-        {20000, false, 63000.0 / 20000.0}, {250000, false, 255000.0 / 44100.0}, {200000, false, 255000.0 / 200000.0},
+        {44100, true, 63000.0 / 44100.0},    {48000, true, 63000.0 / 48000.0},    {96000, true, 127000.0 / 96000.0},
+        {192000, true, 255000.0 / 192000.0}, {10000, false, 63000.0 / 44100.0},   {19999, false, 63000.0 / 44100.0},
+        {20000, false, 63000.0 / 20000.0},   {250000, false, 255000.0 / 44100.0}, {200000, false, 255000.0 / 200000.0},
     };
     for (const Case& c : cases) {
         dispatch(*fx, effSetSampleRate, 0, 0, nullptr, c.rate);

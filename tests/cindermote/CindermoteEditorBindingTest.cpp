@@ -43,9 +43,15 @@ struct CindermoteEditorBinding : CindermoteEditorFixture {
     {
         const float v = fx->getParameter(spec.tag);
         switch (spec.kind) {
-        case ControlKind::knob: drag(centreX(spec), centreY(spec), v < 0.5f ? -30.0 : 30.0); break;
-        case ControlKind::verticalSwitch: click(centreX(spec), v < 0.5f ? spec.rect.bottom - 3 : spec.rect.top + 3); break;
-        default: click(centreX(spec), centreY(spec)); break;
+        case ControlKind::knob:
+            drag(centreX(spec), centreY(spec), v < 0.5f ? -30.0 : 30.0);
+            break;
+        case ControlKind::verticalSwitch:
+            click(centreX(spec), v < 0.5f ? spec.rect.bottom - 3 : spec.rect.top + 3);
+            break;
+        default:
+            click(centreX(spec), centreY(spec));
+            break;
         }
     }
 };
@@ -150,8 +156,8 @@ TEST_F(CindermoteEditorBinding, HostChangesOfMainKnobsShowTheirEngineeringValueI
 {
     ASSERT_TRUE(open());
     const ReadoutCase cases[] = {
-        {cindermote::kDrive, 0.625f, 1},     {cindermote::kSpeed, 0.25f, 3},   {cindermote::kReleaseMul, 0.75f, 4},
-        {cindermote::kLowAdjust, 0.2f, 1},   {cindermote::kHighAdjust, 0.9f, 1}, {cindermote::kOutput, 0.1f, 1},
+        {cindermote::kDrive, 0.625f, 1},   {cindermote::kSpeed, 0.25f, 3},     {cindermote::kReleaseMul, 0.75f, 4},
+        {cindermote::kLowAdjust, 0.2f, 1}, {cindermote::kHighAdjust, 0.9f, 1}, {cindermote::kOutput, 0.1f, 1},
         {cindermote::kKnee, 0.4f, 3},
     };
     for (const ReadoutCase& c : cases) {

@@ -74,14 +74,14 @@ TEST_F(CindermoteEditorLifecycle, TypedTextMapsBackToTheNormalisedValue)
 {
     ASSERT_TRUE(open());
     const TypedCase cases[] = {
-        {cindermote::kDrive, "6", 0.625f},        {cindermote::kDrive, " -24", 0.0f},
-        {cindermote::kDrive, "99", 1.0f},          {cindermote::kSpeed, "25.5", 0.255f},
-        {cindermote::kKnee, "abc", 0.0f},          {cindermote::kKnee, "50%", 0.5f},
-        {cindermote::kReleaseMul, "1", 0.5f},      {cindermote::kReleaseMul, "4", 1.0f},
-        {cindermote::kReleaseMul, "0", 0.0f},      {cindermote::kReleaseMul, "-2", 0.0f},
-        {cindermote::kLowAdjust, "-6", 0.25f},     {cindermote::kHighAdjust, "12", 1.0f},
-        {cindermote::kOutput, "3", 0.625f},      {cindermote::kDrive, "1e300", 1.0f},
-        {cindermote::kDrive, "-1e300", 0.0f},    {cindermote::kKnee, "nan", 0.0f},
+        {cindermote::kDrive, "6", 0.625f},     {cindermote::kDrive, " -24", 0.0f},
+        {cindermote::kDrive, "99", 1.0f},      {cindermote::kSpeed, "25.5", 0.255f},
+        {cindermote::kKnee, "abc", 0.0f},      {cindermote::kKnee, "50%", 0.5f},
+        {cindermote::kReleaseMul, "1", 0.5f},  {cindermote::kReleaseMul, "4", 1.0f},
+        {cindermote::kReleaseMul, "0", 0.0f},  {cindermote::kReleaseMul, "-2", 0.0f},
+        {cindermote::kLowAdjust, "-6", 0.25f}, {cindermote::kHighAdjust, "12", 1.0f},
+        {cindermote::kOutput, "3", 0.625f},    {cindermote::kDrive, "1e300", 1.0f},
+        {cindermote::kDrive, "-1e300", 0.0f},  {cindermote::kKnee, "nan", 0.0f},
         {cindermote::kSpeed, "inf", 1.0f},
     };
     for (const TypedCase& c : cases) {
@@ -115,7 +115,7 @@ TEST_F(CindermoteEditorLifecycle, ReopeningRebuildsFromTheCurrentValues)
     close();
     EXPECT_EQ(editor->getFrame(), nullptr);
     EXPECT_EQ(views().control(cindermote::kDrive), nullptr);
-    fx->setParameter(cindermote::kDrive, 0.8f);   // nothing to update while closed
+    fx->setParameter(cindermote::kDrive, 0.8f);  // nothing to update while closed
     fx->setParameter(cindermote::kVuReference, 0.7f);
     fx->getAeffect()->setParameter(fx->getAeffect(), cindermote::kLink, 0.0f);
     ASSERT_TRUE(open());
@@ -164,10 +164,18 @@ TEST_F(CindermoteEditorLifecycle, TwoHundredOpenAndCloseCyclesLeaveNoViewOrBitma
     for (int cycle = 0; cycle < 200; ++cycle) {
         ASSERT_TRUE(open());
         switch (cycle % 4) {
-        case 1: click(194, 327); break;  // closed on the settings page
-        case 2: click(kDriveX, kDriveY, gui::kLButton | gui::kDoubleClick); break;  // entry open
-        case 3: fx->engine().overFlagRight = 1.0f; idle(10); break;
-        default: break;
+        case 1:
+            click(194, 327);
+            break;  // closed on the settings page
+        case 2:
+            click(kDriveX, kDriveY, gui::kLButton | gui::kDoubleClick);
+            break;  // entry open
+        case 3:
+            fx->engine().overFlagRight = 1.0f;
+            idle(10);
+            break;
+        default:
+            break;
         }
         close();
         ASSERT_EQ(gui::CBaseObject::liveObjects(), baseline) << "cycle " << cycle;
@@ -197,8 +205,7 @@ TEST_F(CindermoteEditorLifecycle, SavesScreenshotsOfBothPages)
     click(194, 327);
     idle(2);
     const std::string settings = (dir / "cindermote-editor-settings.png").string();
-    ASSERT_NE(stbi_write_png(settings.c_str(), record->width, record->height, 4, pixels.data(), record->width * 4),
-              0);
+    ASSERT_NE(stbi_write_png(settings.c_str(), record->width, record->height, 4, pixels.data(), record->width * 4), 0);
     EXPECT_EQ(record->width, 450);
     EXPECT_EQ(record->height, 377);
     // The pages differ: the picture really changed.

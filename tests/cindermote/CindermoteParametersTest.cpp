@@ -26,13 +26,34 @@ struct TextCase {
 TEST_F(CindermoteFixture, NamesAndLabelsOfEveryIndex)
 {
     const TextCase cases[] = {
-        {0, "Process", ""},          {1, "", ""},           {2, "Stereo-Mono", ""}, {3, "Link", ""},
-        {4, "Speed", "%"},           {5, "ReleaseMul", "*"}, {6, "Drive", "dB"},     {7, "", ""},
-        {8, "", ""},                 {9, "LowAdjust", "dB"}, {10, "", ""},           {11, "HighAdjust", "dB"},
-        {12, "Knee", "%"},           {13, "Output", "dB"},  {14, "Meters", ""},     {15, "MeterScale", ""},
-        {16, " MeterDelay ", ""},    {17, "", ""},          {18, "", ""},           {21, "", ""},
-        {22, "", ""},                {23, "VU Integr", "ms"}, {24, "VU Refer", "dBFS"}, {25, "PPM Integr", "ms"},
-        {26, "PPM Return", "ms"},    {27, "OverIndic", " samples "}, {28, "KnobMode", " "}, {29, "", ""},
+        {0, "Process", ""},
+        {1, "", ""},
+        {2, "Stereo-Mono", ""},
+        {3, "Link", ""},
+        {4, "Speed", "%"},
+        {5, "ReleaseMul", "*"},
+        {6, "Drive", "dB"},
+        {7, "", ""},
+        {8, "", ""},
+        {9, "LowAdjust", "dB"},
+        {10, "", ""},
+        {11, "HighAdjust", "dB"},
+        {12, "Knee", "%"},
+        {13, "Output", "dB"},
+        {14, "Meters", ""},
+        {15, "MeterScale", ""},
+        {16, " MeterDelay ", ""},
+        {17, "", ""},
+        {18, "", ""},
+        {21, "", ""},
+        {22, "", ""},
+        {23, "VU Integr", "ms"},
+        {24, "VU Refer", "dBFS"},
+        {25, "PPM Integr", "ms"},
+        {26, "PPM Return", "ms"},
+        {27, "OverIndic", " samples "},
+        {28, "KnobMode", " "},
+        {29, "", ""},
         {-1, "", ""},
     };
     for (const TextCase& c : cases) {
@@ -46,10 +67,10 @@ TEST_F(CindermoteFixture, NamesAndLabelsOfEveryIndex)
 
 TEST_F(CindermoteFixture, DisplaysAfterConstruction)
 {
-    const char* expected[kIndexCount] = {"On",    "",     "Stereo", "Linked", "100.0", "1.00",    "0.00",     "",
-                                         "",      "0.00", "",       "0.00",   "0.0",   "0.00",    "GainRed",  "VU",
-                                         "",      "",     "",       "",       "",      "",        "",         "300.0",
-                                         "-14.3", "9.050", "1000.000", "3.0", " Linear "};
+    const char* expected[kIndexCount] = {"On",    "",      "Stereo",   "Linked", "100.0",   "1.00", "0.00",    "",
+                                         "",      "0.00",  "",         "0.00",   "0.0",     "0.00", "GainRed", "VU",
+                                         "",      "",      "",         "",       "",        "",     "",        "300.0",
+                                         "-14.3", "9.050", "1000.000", "3.0",    " Linear "};
     for (int i = 0; i < kIndexCount; ++i) EXPECT_EQ(display(i), expected[i]) << i;
     EXPECT_EQ(display(29), "");
 }
@@ -63,14 +84,17 @@ struct DisplayCase {
 TEST_F(CindermoteFixture, DisplaysFollowTheValue)
 {
     const DisplayCase cases[] = {
-        {0, 0.49f, "Off"},          {0, 0.5f, "On"},           {2, 0.5f, "Stereo"},      {2, 0.4999f, "Mono"},
-        {3, 0.2f, "Unlinked"},      {4, 0.472f, "47.2"},       {5, 0.35f, "0.66"},       {5, 1.0f, "4.00"},
-        {6, 1.0f, "24.00"},         {6, 0.0f, "-24.00"},       {6, 0.675f, "8.40"},      {9, 0.35f, "-3.60"},
-        {11, 1.0f, "12.00"},        {12, 0.155f, "15.5"},      {13, 0.0f, "-12.00"},     {13, 0.4984f, "-0.04"},
-        {14, 0.0f, "Pre"},          {14, 0.3333333f, "GainRed"}, {14, 0.6666667f, "GainRed"}, {14, 0.34f, "GainRed"},
-        {14, 1.0f, "Post"},         {15, 0.5f, "PPM"},         {23, 0.0f, "30.0"},       {23, 1.0f, "3000.0"},
-        {24, 1.0f, "0.0"},          {25, 0.0f, "0.000"},       {25, 1.0f, "100.000"},    {26, 1.0f, "10000.00"},
-        {27, 0.0f, "1.0"},          {27, 0.5f, "6.0"},         {27, 1.0f, "10.0"},       {28, 0.3f, " Circular "},
+        {0, 0.49f, "Off"},           {0, 0.5f, "On"},          {2, 0.5f, "Stereo"},
+        {2, 0.4999f, "Mono"},        {3, 0.2f, "Unlinked"},    {4, 0.472f, "47.2"},
+        {5, 0.35f, "0.66"},          {5, 1.0f, "4.00"},        {6, 1.0f, "24.00"},
+        {6, 0.0f, "-24.00"},         {6, 0.675f, "8.40"},      {9, 0.35f, "-3.60"},
+        {11, 1.0f, "12.00"},         {12, 0.155f, "15.5"},     {13, 0.0f, "-12.00"},
+        {13, 0.4984f, "-0.04"},      {14, 0.0f, "Pre"},        {14, 0.3333333f, "GainRed"},
+        {14, 0.6666667f, "GainRed"}, {14, 0.34f, "GainRed"},   {14, 1.0f, "Post"},
+        {15, 0.5f, "PPM"},           {23, 0.0f, "30.0"},       {23, 1.0f, "3000.0"},
+        {24, 1.0f, "0.0"},           {25, 0.0f, "0.000"},      {25, 1.0f, "100.000"},
+        {26, 1.0f, "10000.00"},      {27, 0.0f, "1.0"},        {27, 0.5f, "6.0"},
+        {27, 1.0f, "10.0"},          {28, 0.3f, " Circular "},
     };
     for (const DisplayCase& c : cases) {
         fx->setParameter(c.index, c.value);
@@ -155,9 +179,9 @@ TEST_F(CindermoteFixture, UnusedIndicesAndValuesReadFromTheProgram)
     fx->setParameter(22, 0.7f);
     EXPECT_EQ(fx->getParameter(22), 0.0f);
     EXPECT_EQ(fx->getParameter(29), 0.0f);
-    EXPECT_EQ(fx->getParameter(8), 0.5f);   // program 0 holds 0.5 at index 8
+    EXPECT_EQ(fx->getParameter(8), 0.5f);  // program 0 holds 0.5 at index 8
     EXPECT_EQ(fx->getParameter(10), 1.0f);
-    fx->programValues(0)[8] = 0.25f;        // a file load writes the table directly
+    fx->programValues(0)[8] = 0.25f;  // a file load writes the table directly
     EXPECT_EQ(fx->getParameter(8), 0.25f);
 }
 
@@ -192,10 +216,18 @@ TEST_F(CindermoteFixture, GlobalParametersSurviveProgramChanges)
 
 TEST_F(CindermoteFixture, FactoryProgramNames)
 {
-    const char* names[kProgramCount] = {"Default",           "Guitar Track",         "Clean Guitar Track",
-                                        "HeavyRythmGuitar Trk", "Lead Guitar 1 Track", "Lead Guitar 2 Track",
-                                        "Vintage Guitar Trk", "Bass Line Track",       "Funky Bass Drum Trk",
-                                        "Snare Drum Track",  "Track Tape Slow",      "Track Tape Normal",
+    const char* names[kProgramCount] = {"Default",
+                                        "Guitar Track",
+                                        "Clean Guitar Track",
+                                        "HeavyRythmGuitar Trk",
+                                        "Lead Guitar 1 Track",
+                                        "Lead Guitar 2 Track",
+                                        "Vintage Guitar Trk",
+                                        "Bass Line Track",
+                                        "Funky Bass Drum Trk",
+                                        "Snare Drum Track",
+                                        "Track Tape Slow",
+                                        "Track Tape Normal",
                                         "Track Tape Fast"};
     for (int p = 0; p < kProgramCount; ++p) {
         char text[32] = "";

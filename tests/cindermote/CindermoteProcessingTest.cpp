@@ -73,7 +73,8 @@ TEST_F(CindermoteFixture, LatencyEqualsTheImpulseDelayAtEveryRateAndSpeed)
                 in.left[700] = 0.5f;
                 in.right[700] = -0.25f;
                 const Stereo out = render(*fx, in, 77);
-                EXPECT_EQ(peakIndex(out.left), 700u + rc.latency) << rc.rate << " speed " << speed << " bypass " << bypass;
+                EXPECT_EQ(peakIndex(out.left), 700u + rc.latency)
+                    << rc.rate << " speed " << speed << " bypass " << bypass;
                 EXPECT_EQ(peakIndex(out.right), 700u + rc.latency);
                 EXPECT_NEAR(out.left[700 + rc.latency], 0.5f, bypass ? 1e-7 : 0.01);
             }
@@ -257,10 +258,10 @@ TEST_F(CindermoteFixture, UnconnectedSecondOutputReceivesTheRightResultInTheFirs
 }
 
 struct OverCase {
-    float meters;      // 0 Pre, 1 Post
-    float overIndic;   // ninths
-    int overs;         // consecutive samples of 1.0 at the input
-    float outputValue; // Output parameter
+    float meters;       // 0 Pre, 1 Post
+    float overIndic;    // ninths
+    int overs;          // consecutive samples of 1.0 at the input
+    float outputValue;  // Output parameter
     bool flagged;
 };
 
@@ -345,8 +346,10 @@ struct RecoveryCase {
 TEST_F(CindermoteFixture, RecoversFromNonFiniteInput)
 {
     const RecoveryCase cases[] = {
-        {"linked", 0, 1.0f, 1.0f, false},  {"unlinked, rational knee", 1, 1.0f, 1.0f, true},
-        {"mono", 2, 1.0f, 0.0f, true},     {"bypass", 0, 0.0f, 1.0f, true},
+        {"linked", 0, 1.0f, 1.0f, false},
+        {"unlinked, rational knee", 1, 1.0f, 1.0f, true},
+        {"mono", 2, 1.0f, 0.0f, true},
+        {"bypass", 0, 0.0f, 1.0f, true},
         {"linked, metered", 11, 1.0f, 1.0f, true},
     };
     const size_t badStart = 5000, badEnd = 6500, frames = 6500 + 63 + 44100 + 5000;

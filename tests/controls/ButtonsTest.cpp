@@ -143,7 +143,7 @@ TEST_F(LrudTest, CornersKeepTheValueTheButtonHadWhenThePressBegan)
 
 TEST_F(LrudTest, ShowsOneOfFourImages)
 {
-    const std::pair<float, int32_t> cases[] = {{0.0f, 0}, {0.24f, 0}, {0.33f, 1}, {0.5f, 2},
+    const std::pair<float, int32_t> cases[] = {{0.0f, 0},  {0.24f, 0}, {0.33f, 1}, {0.5f, 2},
                                                {0.67f, 2}, {0.75f, 3}, {1.0f, 3}};
     for (const auto& [value, image] : cases) {
         button->setValue(value);

@@ -65,9 +65,18 @@ protected:
     int32_t green(int32_t x, int32_t y) const { return int32_t((pixel(x, y) >> 8) & 0xff); }
     int32_t blue(int32_t x, int32_t y) const { return int32_t((pixel(x, y) >> 16) & 0xff); }
 
-    void press(CCoord x, CCoord y, CButtonState buttons = kLButton) { frame->platformMouseDown(x, y, uint32_t(buttons)); }
-    void move(CCoord x, CCoord y, CButtonState buttons = kLButton) { frame->platformMouseMoved(x, y, uint32_t(buttons)); }
-    void release(CCoord x, CCoord y, CButtonState buttons = kLButton) { frame->platformMouseUp(x, y, uint32_t(buttons)); }
+    void press(CCoord x, CCoord y, CButtonState buttons = kLButton)
+    {
+        frame->platformMouseDown(x, y, uint32_t(buttons));
+    }
+    void move(CCoord x, CCoord y, CButtonState buttons = kLButton)
+    {
+        frame->platformMouseMoved(x, y, uint32_t(buttons));
+    }
+    void release(CCoord x, CCoord y, CButtonState buttons = kLButton)
+    {
+        frame->platformMouseUp(x, y, uint32_t(buttons));
+    }
     bool wheel(CCoord x, CCoord y, float distance, CButtonState buttons = 0)
     {
         return frame->platformWheel(x, y, distance, uint32_t(buttons));

@@ -159,9 +159,8 @@ TEST_F(KnobTest, CircularSweepHoldsTheEndItLeftInsteadOfWrapping)
         float value;
     };
     const Step sweep[] = {
-        {45, 2.0f / 3.0f}, {0, 225.0f / 270.0f}, {-40, 265.0f / 270.0f}, {-60, 1.0f},
-        {-90, 1.0f},       {-120, 1.0f},         {-150, 1.0f},          {-170, 1.0f},
-        {-60, 1.0f},       {-30, 255.0f / 270.0f},
+        {45, 2.0f / 3.0f}, {0, 225.0f / 270.0f}, {-40, 265.0f / 270.0f}, {-60, 1.0f}, {-90, 1.0f},
+        {-120, 1.0f},      {-150, 1.0f},         {-170, 1.0f},           {-60, 1.0f}, {-30, 255.0f / 270.0f},
     };
     for (const Step& s : sweep) {
         const CPoint p = onCircle(s.degrees);
@@ -283,8 +282,8 @@ TEST(AnimKnob3Test, DrawsFromTheColumnOfItsImage)
     RecordingEditor editor;
     RecordingListener listener;
     auto* frame = new CFrame(CRect(0, 0, 300, 300), &editor);
-    auto* knob = new CAnimKnob3(CRect(122, 162, 235, 255), &listener, 4, 101, kColumnWidth, kImageHeight, bitmap,
-                                CPoint());
+    auto* knob =
+        new CAnimKnob3(CRect(122, 162, 235, 255), &listener, 4, 101, kColumnWidth, kImageHeight, bitmap, CPoint());
     bitmap->forget();
     frame->addView(knob);
 

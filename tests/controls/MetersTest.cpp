@@ -41,8 +41,8 @@ TEST_F(MovieMeterTest, ValuesMapToImagesOnBothScales)
         int32_t image;
     };
     const Case cases[] = {
-        {0, 0.0f, 2}, {0, 1.0f, 64}, {0, 1.44f, 97}, {0, 0.5f, 29}, {0, 0.25f, 13},
-        {1, 1.0f, 64}, {1, 0.25f, 29}, {1, 0.0f, 2}, {1, 1.44f, 79},
+        {0, 0.0f, 2},  {0, 1.0f, 64},  {0, 1.44f, 97}, {0, 0.5f, 29},  {0, 0.25f, 13},
+        {1, 1.0f, 64}, {1, 0.25f, 29}, {1, 0.0f, 2},   {1, 1.44f, 79},
     };
     for (const Case& c : cases) {
         meter->setAltScale(c.altScale);
@@ -177,43 +177,22 @@ TEST_P(CounterGlyphsTest, ShowsTheValueInItsMode)
 }
 
 const CounterCase kCounterCases[] = {
-    {0, 15.32f, {B, B, B, B, B, B}},
-    {0, -3.0f, {B, B, B, B, B, B}},
+    {0, 15.32f, {B, B, B, B, B, B}},   {0, -3.0f, {B, B, B, B, B, B}},
 
-    {1, 0.006f, {PL, 0, P, 0, 1, DB}},
-    {1, 0.004f, {B, 0, P, 0, 0, DB}},
-    {1, -3.456f, {MI, 3, P, 4, 6, DB}},
-    {1, 12.34f, {PL, 1, 2, P, 3, DB}},
-    {1, -0.005f, {MI, 0, P, 0, 1, DB}},
-    {1, 0.0049f, {B, 0, P, 0, 0, DB}},
-    {1, 0.0f, {B, 0, P, 0, 0, DB}},
-    {1, -24.0f, {MI, 2, 4, P, 0, DB}},
-    {1, 15.32f, {PL, 1, 5, P, 3, DB}},
+    {1, 0.006f, {PL, 0, P, 0, 1, DB}}, {1, 0.004f, {B, 0, P, 0, 0, DB}},   {1, -3.456f, {MI, 3, P, 4, 6, DB}},
+    {1, 12.34f, {PL, 1, 2, P, 3, DB}}, {1, -0.005f, {MI, 0, P, 0, 1, DB}}, {1, 0.0049f, {B, 0, P, 0, 0, DB}},
+    {1, 0.0f, {B, 0, P, 0, 0, DB}},    {1, -24.0f, {MI, 2, 4, P, 0, DB}},  {1, 15.32f, {PL, 1, 5, P, 3, DB}},
     {1, 9.999f, {PL, 1, 0, P, 0, DB}},
 
-    {2, 0.125f, {B, B, 0, P, 1, MS}},
-    {2, 150.0f, {1, 5, 0, P, 0, MS}},
-    {2, 1234.5f, {B, 1, K, 2, 3, MS}},
-    {2, 999.96f, {B, 1, K, 0, 0, MS}},
-    {2, 9.995f, {B, 1, 0, P, 0, MS}},
-    {2, 26.13f, {B, 2, 6, P, 1, MS}},
-    {2, 0.0f, {B, B, 0, P, 0, MS}},
-    {2, 12345.0f, {1, 2, K, 3, 5, MS}},
-    {2, 105.0f, {1, 0, 5, P, 0, MS}},
+    {2, 0.125f, {B, B, 0, P, 1, MS}},  {2, 150.0f, {1, 5, 0, P, 0, MS}},   {2, 1234.5f, {B, 1, K, 2, 3, MS}},
+    {2, 999.96f, {B, 1, K, 0, 0, MS}}, {2, 9.995f, {B, 1, 0, P, 0, MS}},   {2, 26.13f, {B, 2, 6, P, 1, MS}},
+    {2, 0.0f, {B, B, 0, P, 0, MS}},    {2, 12345.0f, {1, 2, K, 3, 5, MS}}, {2, 105.0f, {1, 0, 5, P, 0, MS}},
 
-    {3, 0.0f, {B, B, 0, P, 0, PC}},
-    {3, 12.34f, {B, 1, 2, P, 3, PC}},
-    {3, 99.99f, {1, 0, 0, P, 0, PC}},
-    {3, 100.0f, {1, 0, 0, P, 0, PC}},
-    {3, 5.05f, {B, B, 5, P, 1, PC}},
-    {3, 50.0f, {B, 5, 0, P, 0, PC}},
+    {3, 0.0f, {B, B, 0, P, 0, PC}},    {3, 12.34f, {B, 1, 2, P, 3, PC}},   {3, 99.99f, {1, 0, 0, P, 0, PC}},
+    {3, 100.0f, {1, 0, 0, P, 0, PC}},  {3, 5.05f, {B, B, 5, P, 1, PC}},    {3, 50.0f, {B, 5, 0, P, 0, PC}},
 
-    {4, 2.345f, {B, B, 2, P, 3, 5}},
-    {4, 150.0f, {1, 5, 0, P, 0, 0}},
-    {4, 1234.5f, {2, 3, 4, P, 5, 0}},
-    {4, -2.5f, {B, B, 2, P, 5, 0}},
-    {-1, 0.29f, {B, B, 0, P, 2, 9}},
-    {7, 10.0f, {B, 1, 0, P, 0, 0}},
+    {4, 2.345f, {B, B, 2, P, 3, 5}},   {4, 150.0f, {1, 5, 0, P, 0, 0}},    {4, 1234.5f, {2, 3, 4, P, 5, 0}},
+    {4, -2.5f, {B, B, 2, P, 5, 0}},    {-1, 0.29f, {B, B, 0, P, 2, 9}},    {7, 10.0f, {B, 1, 0, P, 0, 0}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, CounterGlyphsTest, ::testing::ValuesIn(kCounterCases));
@@ -278,7 +257,7 @@ protected:
                 const double r = std::sqrt(dx * dx + dy * dy);
                 if (r < 20 || r > 60) continue;
                 const double ink = (255.0 - red(x, y)) / 155.0;  // 1 at the needle's full colour
-                if (ink < 0.5) continue;                            // leaves out the faint shadow
+                if (ink < 0.5) continue;                         // leaves out the faint shadow
                 sx += ink * dx / r;
                 sy += ink * dy / r;
             }

@@ -18,10 +18,8 @@ std::atomic<int> allocations{0};
 
 void* operator new(std::size_t size)
 {
-    if (counting.load())
-        allocations.fetch_add(1);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
+    if (counting.load()) allocations.fetch_add(1);
+    if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return operator new(size); }

@@ -30,14 +30,22 @@ cd analogResponse(int type, double hz, double f0, double rate, double q, double 
     const double A = std::pow(10.0, gainDb / 40.0);
     const cd den = s * s + s / Q + 1.0;
     switch (type) {
-    case 1: return s * s / den;
-    case 3: return A * (s * s + std::sqrt(A) / Q * s + A) / (A * s * s + std::sqrt(A) / Q * s + 1.0);
-    case 4: return (s * s + s * (A / Q) + 1.0) / (s * s + s / (A * Q) + 1.0);
-    case 5: return (s / Q) / den;
-    case 6: return (s * s + 1.0) / den;
-    case 7: return A * (A * s * s + std::sqrt(A) / Q * s + 1.0) / (s * s + std::sqrt(A) / Q * s + A);
-    case 8: return 1.0 / den;
-    case 10: return (s * s - s / Q + 1.0) / den;
+    case 1:
+        return s * s / den;
+    case 3:
+        return A * (s * s + std::sqrt(A) / Q * s + A) / (A * s * s + std::sqrt(A) / Q * s + 1.0);
+    case 4:
+        return (s * s + s * (A / Q) + 1.0) / (s * s + s / (A * Q) + 1.0);
+    case 5:
+        return (s / Q) / den;
+    case 6:
+        return (s * s + 1.0) / den;
+    case 7:
+        return A * (A * s * s + std::sqrt(A) / Q * s + 1.0) / (s * s + std::sqrt(A) / Q * s + A);
+    case 8:
+        return 1.0 / den;
+    case 10:
+        return (s * s - s / Q + 1.0) / den;
     }
     return 1.0;
 }
@@ -49,12 +57,10 @@ struct ResponseCase {
 };
 
 const ResponseCase kResponses[] = {
-    {1, 1000.0, 0.707, 0.0, 6.0, 0.5001},   {1, 15000.0, 2.0, 0.0, 6.0, 0.5001},
-    {3, 300.0, 0.8, 6.0, 3.0, 0.5001},      {3, 8000.0, 0.5, -9.0, 3.0, 0.5001},
-    {4, 2500.0, 1.5, 8.0, 2.8, 0.5001},     {4, 12000.0, 0.7, -12.0, 2.8, 0.5001},
-    {5, 700.0, 3.0, 0.0, 2.8, 0.5001},      {6, 5000.0, 1.0, 0.0, 2.8, 0.5001},
-    {7, 4000.0, 0.6, 5.0, 3.0, 0.5001},     {7, 16000.0, 0.9, -4.0, 3.0, 0.5001},
-    {8, 200.0, 0.5, 0.0, 8.0, 0.50001},     {8, 18000.0, 0.583, 0.0, 8.0, 0.50001},
+    {1, 1000.0, 0.707, 0.0, 6.0, 0.5001}, {1, 15000.0, 2.0, 0.0, 6.0, 0.5001}, {3, 300.0, 0.8, 6.0, 3.0, 0.5001},
+    {3, 8000.0, 0.5, -9.0, 3.0, 0.5001},  {4, 2500.0, 1.5, 8.0, 2.8, 0.5001},  {4, 12000.0, 0.7, -12.0, 2.8, 0.5001},
+    {5, 700.0, 3.0, 0.0, 2.8, 0.5001},    {6, 5000.0, 1.0, 0.0, 2.8, 0.5001},  {7, 4000.0, 0.6, 5.0, 3.0, 0.5001},
+    {7, 16000.0, 0.9, -4.0, 3.0, 0.5001}, {8, 200.0, 0.5, 0.0, 8.0, 0.50001},  {8, 18000.0, 0.583, 0.0, 8.0, 0.50001},
     {10, 3000.0, 0.707, 0.0, 0.0, 0.0},
 };
 
@@ -77,8 +83,7 @@ TEST(BiquadFilter, LowPassSettlesToUnityAtDc)
 {
     BiquadFilter f(44100.0, BiquadFilter::kLowPass, 2.0, 0.583, 0.0);
     double y = 0.0;
-    for (int i = 0; i < 441000; ++i)
-        y = f.process(1.0);
+    for (int i = 0; i < 441000; ++i) y = f.process(1.0);
     EXPECT_NEAR(y, 1.0, 1e-7);
 }
 
@@ -98,8 +103,7 @@ TEST(BiquadFilter, FrequencyIsKeptBelowNyquist)
 TEST(BiquadFilter, ThroughTypeReturnsInputExactly)
 {
     BiquadFilter f(48000.0, BiquadFilter::kThrough, 1000.0, 0.707, 0.0);
-    for (double x : {0.0, 1e-300, -0.3, 123.456, -1e10})
-        EXPECT_EQ(f.process(x), x);
+    for (double x : {0.0, 1e-300, -0.3, 123.456, -1e10}) EXPECT_EQ(f.process(x), x);
 }
 
 TEST(BiquadFilter, SilenceAlternatesAroundZeroWithoutDenormals)
@@ -134,10 +138,8 @@ TEST(BiquadFilter, ResetClearsHistory)
 {
     BiquadFilter a(44100.0, BiquadFilter::kHighPass, 500.0, 0.707, 0.0);
     BiquadFilter b(44100.0, BiquadFilter::kHighPass, 500.0, 0.707, 0.0);
-    for (int i = 0; i < 100; ++i)
-        a.process(0.7);
+    for (int i = 0; i < 100; ++i) a.process(0.7);
     a.reset();
     // The offsets of a and b may differ in sign after an odd count; compare magnitudes loosely.
-    for (int i = 0; i < 10; ++i)
-        EXPECT_NEAR(a.process(0.25), b.process(0.25), 1e-12);
+    for (int i = 0; i < 10; ++i) EXPECT_NEAR(a.process(0.25), b.process(0.25), 1e-12);
 }

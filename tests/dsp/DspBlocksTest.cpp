@@ -40,8 +40,7 @@ TEST(BandSplit, DcBlockerRemovesDc)
     const DcBlockerCoefs dc = DcBlockerCoefs::design(44100.0);
     DcBlocker blocker;
     double h = 1.0;
-    for (int i = 0; i < 44100; ++i)
-        h = blocker.process(dc, 0.5, 0.0);
+    for (int i = 0; i < 44100; ++i) h = blocker.process(dc, 0.5, 0.0);
     EXPECT_LT(std::fabs(h), 1e-4);
 }
 
@@ -56,8 +55,7 @@ TEST(BandSplit, SplitsHaveHalfGainAtTheirCorners)
             double peak = 0.0;
             for (int i = 0; i < 48000; ++i) {
                 const double y = f.process(c, std::sin(2 * kPi * fc * i / rate), 0.0);
-                if (i > 24000)
-                    peak = std::max(peak, std::fabs(y));
+                if (i > 24000) peak = std::max(peak, std::fabs(y));
             }
             EXPECT_NEAR(peak, 0.5, 0.01) << fc << " " << kind;
         }
@@ -77,8 +75,7 @@ TEST(PeakRing, SampleIsSeenUntilItIsReadAttackLengthPlusOneLater)
         w = (w + 1) & mask;
         q = (q + 1) & mask;
     }
-    for (int i = 0; i < 200; ++i)
-        EXPECT_EQ(seen[i], (i >= 10 && i <= 10 + attack + 1) ? 1.0 : 0.0) << i;
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(seen[i], (i >= 10 && i <= 10 + attack + 1) ? 1.0 : 0.0) << i;
 }
 
 TEST(PeakRing, ReadsTheMaximumOfTheLookAheadWindow)
@@ -90,8 +87,7 @@ TEST(PeakRing, ReadsTheMaximumOfTheLookAheadWindow)
     for (int i = 0; i < 3000; ++i) {
         const double p = peakMaximum(ring.data(), w, q, mask, std::fabs(x[i]), 0.0) - kDetectorFloor;
         double want = 0.0;
-        for (int j = std::max(0, i - attack - 1); j <= i; ++j)
-            want = std::max(want, std::fabs(x[j]));
+        for (int j = std::max(0, i - attack - 1); j <= i; ++j) want = std::max(want, std::fabs(x[j]));
         ASSERT_NEAR(p, want, 1e-15) << i;
         w = (w + 1) & mask;
         q = (q + 1) & mask;
@@ -107,9 +103,8 @@ struct TimingCase {
 TEST(TimingValues, AttackLengths)
 {
     const TimingCase cases[] = {
-        {44100.0, 1.0f, 52, 52}, {44100.0, 0.0f, 3, 9},    {48000.0, 1.0f, 57, 57},
-        {88200.0, 1.0f, 105, 105}, {96000.0, 1.0f, 115, 115}, {192000.0, 0.0f, 14, 43},
-        {192000.0, 1.0f, 230, 230},
+        {44100.0, 1.0f, 52, 52},   {44100.0, 0.0f, 3, 9},    {48000.0, 1.0f, 57, 57},    {88200.0, 1.0f, 105, 105},
+        {96000.0, 1.0f, 115, 115}, {192000.0, 0.0f, 14, 43}, {192000.0, 1.0f, 230, 230},
     };
     for (const TimingCase& c : cases) {
         const TimingValues t = TimingValues::compute({c.speed, 1.0, 1.0, 1.0, 1.0, 0, c.rate});
@@ -140,8 +135,7 @@ TEST(TransferCurve, ReachesOneAtFullDriveAndIsLinearBelowKneeInHardMode)
     EXPECT_DOUBLE_EQ(rational(1.0), 1.0);
     EXPECT_LT(rational(0.2), 1.0);
     // Band gain keeps the band's peak at its saturation level.
-    for (double e : {0.5, 2.0, 10.0})
-        EXPECT_LE(bandGain(hard, e, 4.0, 0.5, 2.0, 1.0) * e, 0.5 + 1e-15);
+    for (double e : {0.5, 2.0, 10.0}) EXPECT_LE(bandGain(hard, e, 4.0, 0.5, 2.0, 1.0) * e, 0.5 + 1e-15);
 }
 
 namespace {
@@ -198,11 +192,9 @@ TEST(Envelope, BandEnvelopesAreFlooredLimiterIsNot)
     Envelope env(200.0, 20.0);
     env.setRate(44100.0);
     env.reset();
-    for (int i = 0; i < 100000; ++i)
-        env.update<true>(0.0, 0.5, 0.5, false, kBandRelease);
+    for (int i = 0; i < 100000; ++i) env.update<true>(0.0, 0.5, 0.5, false, kBandRelease);
     EXPECT_EQ(env.e, kEnvelopeFloor);
     env.reset();
-    for (int i = 0; i < 100000; ++i)
-        env.update<false>(0.0, 0.5, 0.5, false, kLimiterRelease);
+    for (int i = 0; i < 100000; ++i) env.update<false>(0.0, 0.5, 0.5, false, kLimiterRelease);
     EXPECT_LT(env.e, kEnvelopeFloor);
 }

@@ -8,8 +8,8 @@
 
 using namespace velda;
 using velda::test::EngineRig;
-using velda::test::kKernels;
 using velda::test::KernelSetup;
+using velda::test::kKernels;
 
 namespace {
 
@@ -19,26 +19,27 @@ struct LatencyCase {
 };
 
 const LatencyCase kSecondGen[] = {
-    {44100.0, 512, 256, 639},    {48000.0, 512, 256, 639},     {88200.0, 1024, 512, 1151},
-    {96000.0, 1024, 512, 1151},  {176400.0, 2048, 1024, 2175}, {192000.0, 2048, 1024, 2175},
+    {44100.0, 512, 256, 639},   {48000.0, 512, 256, 639},     {88200.0, 1024, 512, 1151},
+    {96000.0, 1024, 512, 1151}, {176400.0, 2048, 1024, 2175}, {192000.0, 2048, 1024, 2175},
 };
 const LatencyCase kFirstGen[] = {
-    {44100.0, 128, 64, 127},   {48000.0, 128, 64, 127},   {88200.0, 256, 128, 255},
-    {96000.0, 256, 128, 255},  {176400.0, 512, 256, 511}, {192000.0, 512, 256, 511},
+    {44100.0, 128, 64, 127},  {48000.0, 128, 64, 127},   {88200.0, 256, 128, 255},
+    {96000.0, 256, 128, 255}, {176400.0, 512, 256, 511}, {192000.0, 512, 256, 511},
 };
 
 int argMaxAbs(const std::vector<double>& x)
 {
-    return static_cast<int>(std::max_element(x.begin(), x.end(),
-                                              [](double a, double b) { return std::fabs(a) < std::fabs(b); }) -
-                            x.begin());
+    return static_cast<int>(
+        std::max_element(x.begin(), x.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); }) -
+        x.begin());
 }
 
 }  // namespace
 
 TEST(EngineLatency, RingSizesAndLatencyByRate)
 {
-    for (const auto& [layout, cases] : {std::pair{&kEmberline2Layout, kSecondGen}, std::pair{&kEmberlineLayout, kFirstGen}}) {
+    for (const auto& [layout, cases] :
+         {std::pair{&kEmberline2Layout, kSecondGen}, std::pair{&kEmberlineLayout, kFirstGen}}) {
         for (int i = 0; i < 6; ++i) {
             const LatencyCase& c = cases[i];
             EngineRig rig(c.rate, *layout);
@@ -68,8 +69,7 @@ TEST(EngineLatency, ImpulseLeavesAfterExactlyTheLatency)
     for (const EngineLayout* layout : {&kEmberline2Layout, &kEmberlineLayout}) {
         for (double rate : {44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0}) {
             for (bool fat : {false, true}) {
-                if (fat && !layout->oversampling)
-                    continue;
+                if (fat && !layout->oversampling) continue;
                 for (const KernelSetup& k : kKernels) {
                     EngineRig rig(rate, *layout);
                     rig.select(k);
@@ -97,15 +97,13 @@ TEST(EngineLatency, BypassIsAPureDelay)
     std::vector<double> ol, orr;
     rig.run(x, x, ol, orr, 333);
     const int latency = 639;
-    for (int i = latency; i < 5000; ++i)
-        ASSERT_NEAR(ol[i], x[i - latency], 1e-15) << i;
+    for (int i = latency; i < 5000; ++i) ASSERT_NEAR(ol[i], x[i - latency], 1e-15) << i;
 }
 
 TEST(EngineKernels, BrickwallKeepsOutputAtCeilingTimesOutput)
 {
     for (const KernelSetup& k : kKernels) {
-        if (k.processOn == 0)
-            continue;
+        if (k.processOn == 0) continue;
         for (double ceiling : {1.0, 0.5}) {
             EngineRig rig(44100.0);
             rig.select(k);
@@ -117,8 +115,7 @@ TEST(EngineKernels, BrickwallKeepsOutputAtCeilingTimesOutput)
             rig.run(x, x, ol, orr, 64);
             const double bound = ceiling * 0.7 * (1.0 + 1e-12);
             double peak = 0.0;
-            for (size_t i = 0; i < ol.size(); ++i)
-                peak = std::max({peak, std::fabs(ol[i]), std::fabs(orr[i])});
+            for (size_t i = 0; i < ol.size(); ++i) peak = std::max({peak, std::fabs(ol[i]), std::fabs(orr[i])});
             EXPECT_LE(peak, bound) << k.name << " " << ceiling;
             EXPECT_GT(peak, 0.5 * bound) << k.name;
         }
@@ -202,8 +199,7 @@ TEST(EngineKernels, MonoModesRouteTheProcessedAndTheDryChannel)
 TEST(EngineKernels, MixZeroGivesTheDelayedInputTimesOutputGain)
 {
     for (const KernelSetup& k : kKernels) {
-        if (k.processOn == 0 || k.stereo < 0.5f)
-            continue;
+        if (k.processOn == 0 || k.stereo < 0.5f) continue;
         EngineRig rig(44100.0);
         rig.select(k);
         rig.values.mixAmount = 0.0;
@@ -211,8 +207,7 @@ TEST(EngineKernels, MixZeroGivesTheDelayedInputTimesOutputGain)
         const std::vector<double> x = test::testSignal(4000, 4, 2.0);
         std::vector<double> ol, orr;
         rig.run(x, x, ol, orr);
-        for (int i = 639; i < 4000; ++i)
-            ASSERT_NEAR(ol[i], x[i - 639] * 0.5, 1e-12) << k.name << " " << i;
+        for (int i = 639; i < 4000; ++i) ASSERT_NEAR(ol[i], x[i - 639] * 0.5, 1e-12) << k.name << " " << i;
     }
 }
 
@@ -229,8 +224,7 @@ TEST(EngineKernels, SpeedChangeKeepsTheTotalDelay)
         std::vector<double> seg(x.begin() + i, x.begin() + i + 100);
         rig.engine.process(seg.data(), seg.data(), out.data() + i, out.data() + i, 100);
     }
-    for (int i = 639; i < 8000; ++i)
-        ASSERT_NEAR(out[i], x[i - 639], 1e-12) << i;
+    for (int i = 639; i < 8000; ++i) ASSERT_NEAR(out[i], x[i - 639], 1e-12) << i;
 }
 
 TEST(EngineKernels, UnconnectedRightOutputReceivesTheRightResult)

@@ -18,9 +18,10 @@ namespace velda {
 namespace {
 
 constexpr int kFormulas = 8;
-const char* const kFormulaNames[kFormulas] = {"clipUnit",        "minimum",        "maximum",
-                                              "limiterGain",     "bandGain knee",  "singleBandGain rational",
-                                              "envelope step",   "envelope step, no floor"};
+const char* const kFormulaNames[kFormulas] = {"clipUnit",      "minimum",
+                                              "maximum",       "limiterGain",
+                                              "bandGain knee", "singleBandGain rational",
+                                              "envelope step", "envelope step, no floor"};
 
 template <typename T>
 VELDA_FORMULA void formulas(T x, T y, T (&out)[kFormulas])
@@ -53,18 +54,15 @@ TEST(Lanes, FormulasGiveTheBitsOfTheirDoubleFormsAtEveryWidth)
     const double edges[] = {nan, 0.0, -0.0, inf, -inf, 1.0, -1.0, 0.5, 0.999999, 1.000001, 2.0, 1e-310, -3.0, 1e300};
     std::vector<double> x, y;
     for (double a : edges)
-        for (double b : edges)
-            x.push_back(a), y.push_back(b);
-    while (x.size() % 8 != 0)
-        x.push_back(0.25), y.push_back(0.75);
+        for (double b : edges) x.push_back(a), y.push_back(b);
+    while (x.size() % 8 != 0) x.push_back(0.25), y.push_back(0.75);
     const int n = (int)x.size();
 
     std::vector<double> expected((size_t)kFormulas * n);
     for (int i = 0; i < n; ++i) {
         double r[kFormulas];
         formulas(x[i], y[i], r);
-        for (int k = 0; k < kFormulas; ++k)
-            expected[(size_t)k * n + i] = r[k];
+        for (int k = 0; k < kFormulas; ++k) expected[(size_t)k * n + i] = r[k];
     }
 
     using Evaluate = void (*)(const double*, const double*, double*, int);
@@ -75,18 +73,16 @@ TEST(Lanes, FormulasGiveTheBitsOfTheirDoubleFormsAtEveryWidth)
                   {VectorWidth::k256, lanes256::evaluate},
                   {VectorWidth::k512, lanes512::evaluate}};
     for (const auto& w : widths) {
-        if (w.width > widestVectors())
-            continue;  // the processor does not offer it
+        if (w.width > widestVectors()) continue;  // the processor does not offer it
         std::vector<double> out((size_t)kFormulas * n);
         w.evaluate(x.data(), y.data(), out.data(), n);
         for (int k = 0; k < kFormulas; ++k)
             for (int i = 0; i < n; ++i) {
                 const double got = out[(size_t)k * n + i], want = expected[(size_t)k * n + i];
-                if (got != got && want != want)
-                    continue;  // NaN either way; its payload is not part of the result
+                if (got != got && want != want) continue;  // NaN either way; its payload is not part of the result
                 EXPECT_EQ(bitsOf(got), bitsOf(want))
-                    << kFormulaNames[k] << " at " << (int)w.width << " bits, x = " << x[i] << ", y = " << y[i]
-                    << ": " << got << " against " << want;
+                    << kFormulaNames[k] << " at " << (int)w.width << " bits, x = " << x[i] << ", y = " << y[i] << ": "
+                    << got << " against " << want;
             }
     }
 }

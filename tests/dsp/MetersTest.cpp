@@ -24,8 +24,7 @@ void feed(EngineRig& rig, const std::vector<double>& x)
 std::vector<double> fullScaleRun(int count, int length)
 {
     std::vector<double> x(length, 0.0);
-    for (int i = 10; i < 10 + count; ++i)
-        x[i] = 1.01;
+    for (int i = 10; i < 10 + count; ++i) x[i] = 1.01;
     return x;
 }
 
@@ -35,8 +34,7 @@ TEST(OverFlags, LightAfterExactlyOverCountFullScaleSamples)
 {
     for (int overCount : {1, 3, 6, 10}) {
         for (int count : {overCount - 1, overCount}) {
-            if (count == 0)
-                continue;
+            if (count == 0) continue;
             EngineRig rig(44100.0);
             rig.select(kKernels[0]);
             rig.values.meterSource = 0;  // Pre: the counter sees the input
@@ -86,8 +84,7 @@ TEST(Meters, VuPreSettlesOnTheRectifiedAverage)
     rig.values.request(kRequestVuRetune);
     rig.engine.metersActive = true;
     std::vector<double> x(44100 * 4);
-    for (size_t i = 0; i < x.size(); ++i)
-        x[i] = std::sin(2 * kPi * 1000.0 * i / 44100.0);
+    for (size_t i = 0; i < x.size(); ++i) x[i] = std::sin(2 * kPi * 1000.0 * i / 44100.0);
     feed(rig, x);
     const double want = 1.4142136 * 1.096 / reference * 2.0 / kPi;
     EXPECT_NEAR(rig.engine.meterLeft.load(), want, 0.02 * want);
@@ -104,8 +101,7 @@ TEST(Meters, GainReductionReadsOneFarBelowTheKnee)
             rig.values.meterTypeValue = type;
             rig.engine.metersActive = true;
             std::vector<double> x(44100 * 2);
-            for (size_t i = 0; i < x.size(); ++i)
-                x[i] = 0.001 * std::sin(2 * kPi * 300.0 * i / 44100.0);
+            for (size_t i = 0; i < x.size(); ++i) x[i] = 0.001 * std::sin(2 * kPi * 300.0 * i / 44100.0);
             feed(rig, x);
             EXPECT_NEAR(rig.engine.meterLeft.load(), 1.0, 0.01) << kKernels[kernel].name << " " << type;
         }

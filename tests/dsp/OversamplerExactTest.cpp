@@ -139,12 +139,9 @@ TEST_P(OversamplerExact, MatchesThePerSampleModel)
             a.downsample(bufA, 2 * n);
             b.outputDelay(bufB, n);
         }
-        for (size_t i = 0; i < wantA.size(); ++i)
-            expectSame(bufA[i], wantA[i], "first channel", at + (int)i);
-        for (size_t i = 0; i < wantB.size(); ++i)
-            expectSame(bufB[i], wantB[i], "second channel", at + (int)i);
-        if (HasFatalFailure())
-            return;
+        for (size_t i = 0; i < wantA.size(); ++i) expectSame(bufA[i], wantA[i], "first channel", at + (int)i);
+        for (size_t i = 0; i < wantB.size(); ++i) expectSame(bufB[i], wantB[i], "second channel", at + (int)i);
+        if (HasFatalFailure()) return;
         at += n;
     }
 }

@@ -19,8 +19,7 @@ std::vector<double> upsampleAll(Oversampler2x& os, const std::vector<double>& x)
     double buf[128];
     for (size_t i = 0; i < x.size(); i += 64) {
         const int n = static_cast<int>(std::min<size_t>(64, x.size() - i));
-        for (int j = 0; j < n; ++j)
-            buf[j] = x[i + j];
+        for (int j = 0; j < n; ++j) buf[j] = x[i + j];
         os.upsample(buf, n);
         out.insert(out.end(), buf, buf + 2 * n);
     }
@@ -33,8 +32,7 @@ std::vector<double> downsampleAll(Oversampler2x& os, const std::vector<double>& 
     double buf[128];
     for (size_t i = 0; i < u.size(); i += 128) {
         const int n = static_cast<int>(std::min<size_t>(128, u.size() - i));
-        for (int j = 0; j < n; ++j)
-            buf[j] = u[i + j];
+        for (int j = 0; j < n; ++j) buf[j] = u[i + j];
         os.downsample(buf, n);
         out.insert(out.end(), buf, buf + n / 2);
     }
@@ -109,8 +107,7 @@ TEST(Oversampler2x, InterpolatorSuppressesImages)
     for (double f : {0.05, 0.2, 0.35, 0.4}) {
         Oversampler2x os;
         std::vector<double> x(8192);
-        for (size_t i = 0; i < x.size(); ++i)
-            x[i] = std::sin(2 * kPi * f * i);
+        for (size_t i = 0; i < x.size(); ++i) x[i] = std::sin(2 * kPi * f * i);
         const std::vector<double> u = upsampleAll(os, x);
         const double wanted = amplitudeAt(u, f / 2, 8192);
         const double image = amplitudeAt(u, 0.5 - f / 2, 8192);
@@ -125,15 +122,13 @@ TEST(Oversampler2x, DecimatorRejectsUpperHalf)
     for (double f : {0.3, 0.35, 0.45}) {  // cycles per oversampled sample, above the host band
         Oversampler2x os;
         std::vector<double> u(16384);
-        for (size_t i = 0; i < u.size(); ++i)
-            u[i] = std::sin(2 * kPi * f * i);
+        for (size_t i = 0; i < u.size(); ++i) u[i] = std::sin(2 * kPi * f * i);
         const std::vector<double> y = downsampleAll(os, u);
         EXPECT_LT(20 * std::log10(amplitudeAt(y, 1.0 - 2 * f, 4096)), -40.0) << f;
     }
     Oversampler2x os;
     std::vector<double> u(16384);
-    for (size_t i = 0; i < u.size(); ++i)
-        u[i] = std::sin(2 * kPi * 0.1 * i);
+    for (size_t i = 0; i < u.size(); ++i) u[i] = std::sin(2 * kPi * 0.1 * i);
     EXPECT_NEAR(amplitudeAt(downsampleAll(os, u), 0.2, 4096), 1.0, 0.01);
 }
 
@@ -141,8 +136,7 @@ TEST(Oversampler2x, PlainDelaysAreExactly64Samples)
 {
     Oversampler2x os;
     std::vector<double> x(1000);
-    for (size_t i = 0; i < x.size(); ++i)
-        x[i] = std::sin(0.37 * i) + i;
+    for (size_t i = 0; i < x.size(); ++i) x[i] = std::sin(0.37 * i) + i;
     std::vector<double> a = x, b = x;
     for (size_t i = 0; i < x.size(); i += 50) {
         os.inputDelay(a.data() + i, 50);

@@ -30,11 +30,16 @@ double nextValue(std::mt19937& rng, int shape, int i)
 {
     std::uniform_real_distribution<double> u(0.0, 1.0);
     switch (shape) {
-    case 0: return u(rng);
-    case 1: return 0.01 * (i % 40);
-    case 2: return 1.0 - 0.01 * (i % 40);
-    case 3: return (i / 7) % 3 == 0 ? 0.5 : 0.25;
-    default: return std::fabs(std::sin(0.05 * i)) * (1.0 + 0.1 * u(rng));
+    case 0:
+        return u(rng);
+    case 1:
+        return 0.01 * (i % 40);
+    case 2:
+        return 1.0 - 0.01 * (i % 40);
+    case 3:
+        return (i / 7) % 3 == 0 ? 0.5 : 0.25;
+    default:
+        return std::fabs(std::sin(0.05 * i)) * (1.0 + 0.1 * u(rng));
     }
 }
 
@@ -67,15 +72,13 @@ TEST(PeakDetector, MatchesThePlainWalkThroughIndexJumps)
                 shape = (int)(rng() % 5);
             }
             double v = nextValue(rng, shape, step);
-            if (rng() % 1500 == 0)
-                v = std::numeric_limits<double>::quiet_NaN();
+            if (rng() % 1500 == 0) v = std::numeric_limits<double>::quiet_NaN();
             const int q = (w - window - 1) & mask;
             const double d = step % 2 ? 1e-16 : -1e-16;
             const double expected = velda::peakMaximum(p.dense.data(), w, q, mask, v, d);
             const double got = p.fast.next(w, q, mask, v, d);
             expectSame(got, expected, step);
-            if (::testing::Test::HasFatalFailure())
-                return;
+            if (::testing::Test::HasFatalFailure()) return;
             w = (w + 1) & mask;
         }
     }
@@ -123,16 +126,14 @@ TEST_P(PeakDetectorRuns, BlockRunsMatchThePlainWalk)
             std::vector<double> v(n), d(n), got(n), want(n);
             for (int i = 0; i < n; ++i) {
                 v[i] = nextValue(rng, shape, step + i);
-                if (rng() % 3000 == 0)
-                    v[i] = std::numeric_limits<double>::quiet_NaN();
+                if (rng() % 3000 == 0) v[i] = std::numeric_limits<double>::quiet_NaN();
                 d[i] = (step + i) % 2 ? 1e-16 : -1e-16;
             }
             const int q = (w - window - 1) & mask;
             for (int i = 0; i < n; ++i)
                 want[i] = velda::peakMaximum(dense.data(), (w + i) & mask, (q + i) & mask, mask, v[i], d[i]);
             if (rng() % 4 == 0) {
-                for (int i = 0; i < n; ++i)
-                    got[i] = fast.next((w + i) & mask, (q + i) & mask, mask, v[i], d[i]);
+                for (int i = 0; i < n; ++i) got[i] = fast.next((w + i) & mask, (q + i) & mask, mask, v[i], d[i]);
             } else if (rng() % 2 == 0) {
                 fast.run(w, q, mask, v.data(), d.data(), got.data(), n);
             } else {  // in place, as the kernels call it
@@ -141,8 +142,7 @@ TEST_P(PeakDetectorRuns, BlockRunsMatchThePlainWalk)
             }
             for (int i = 0; i < n; ++i) {
                 expectSame(got[i], want[i], step + i);
-                if (::testing::Test::HasFatalFailure())
-                    return;
+                if (::testing::Test::HasFatalFailure()) return;
             }
             w = (w + n) & mask;
             step += n;

@@ -84,8 +84,7 @@ struct Smoothed {
             e = e + (p - e) * cr * (k * r / (r + 1.0) + o) * m;
         } else
             e = e + (p - e) * cr;
-        if (floor && e < 0.000001)
-            e = 0.000001;
+        if (floor && e < 0.000001) e = 0.000001;
         return e;
     }
 };
@@ -93,8 +92,12 @@ struct Smoothed {
 class Model {
 public:
     Model(double rate, bool firstGen, const Settings& s, bool fat = false)
-        : fs(fat ? 2.0 * rate : rate), gen1(firstGen), oversampled(fat), st(s), B(firstGen ? (rate < 50000 ? 64 : (rate < 100000 ? 128 : 256))
-                                                      : (rate < 50000 ? 256 : (rate < 100000 ? 512 : 1024))),
+        : fs(fat ? 2.0 * rate : rate),
+          gen1(firstGen),
+          oversampled(fat),
+          st(s),
+          B(firstGen ? (rate < 50000 ? 64 : (rate < 100000 ? 128 : 256))
+                     : (rate < 50000 ? 256 : (rate < 100000 ? 512 : 1024))),
           D(2 * B),
           env{{Smoothed(fs, 50, 5), Smoothed(fs, 200, 20), Smoothed(fs, 1000, 100), Smoothed(fs, 200, 20)},
               {Smoothed(fs, 200, 20), Smoothed(fs, 200, 20), Smoothed(fs, 200, 20), Smoothed(fs, 200, 20)}},
@@ -103,14 +106,11 @@ public:
     {
         for (int i = 0; i < 128; ++i) {
             double k = 0.5;
-            if (i > 0)
-                k = std::sin(i * kPi / 2.0) / (256.0 * std::sin(i * kPi / 255.0));
+            if (i > 0) k = std::sin(i * kPi / 2.0) / (256.0 * std::sin(i * kPi / 255.0));
             up[i] = 2.0 * k * (0.42 + 0.5 * std::cos(2.0 * kPi * i / 255.0) + 0.08 * std::cos(4.0 * kPi * i / 255.0));
             down[i] = k * (0.5 + 0.5 * std::cos(2.0 * kPi * i / 255.0));
-            if (std::fabs(up[i]) < 1e-16)
-                up[i] = 0.0;
-            if (std::fabs(down[i]) < 1e-16)
-                down[i] = 0.0;
+            if (std::fabs(up[i]) < 1e-16) up[i] = 0.0;
+            if (std::fabs(down[i]) < 1e-16) down[i] = 0.0;
         }
         up[0] = 1.0;
         down[0] = 0.5;
@@ -234,8 +234,7 @@ private:
         int& d = upD[c];
         h[d] = x;
         double sum = 0.0;
-        for (int i = 0; i < 64; ++i)
-            sum += up[127 - 2 * i] * (h[(d - 2 * i) & 255] + h[(d + 2 + 2 * i) & 255]);
+        for (int i = 0; i < 64; ++i) sum += up[127 - 2 * i] * (h[(d - 2 * i) & 255] + h[(d + 2 + 2 * i) & 255]);
         h[(d - 1) & 255] = 0.0;
         first = sum;
         second = h[(d + 128) & 255] * up[0];
@@ -247,8 +246,7 @@ private:
         int& i = downC[c];
         h[i] = u0;
         double sum = 0.0;
-        for (int n = 0; n < 64; ++n)
-            sum += down[127 - 2 * n] * (h[(i + 2 + 2 * n) & 255] + h[(i - 2 * n) & 255]);
+        for (int n = 0; n < 64; ++n) sum += down[127 - 2 * n] * (h[(i + 2 + 2 * n) & 255] + h[(i - 2 * n) & 255]);
         const double centre = h[(i - 127) & 255];
         h[(i - 1) & 255] = u1;
         i = (i - 2) & 255;
@@ -258,8 +256,7 @@ private:
     double T(double x) const
     {
         auto P = [](double y) { return y < 1.0 ? 2.0 * y - y * y : 1.0; };
-        if (st.kneeMode == 0)
-            return (1.0 - st.knee) * std::min(x, 1.0) + st.knee * P(x);
+        if (st.kneeMode == 0) return (1.0 - st.knee) * std::min(x, 1.0) + st.knee * P(x);
         return P(a * x / (x + a - 1.0));
     }
     double bandGainOf(double e, double S) const
@@ -273,14 +270,11 @@ private:
         int i = W;
         for (;;) {
             i = (i - 1 + B) % B;
-            if (ring[i] >= v)
-                break;
-            if (i == q)
-                break;
+            if (ring[i] >= v) break;
+            if (i == q) break;
             ring[i] = v;
         }
-        if (ring[q] < v)
-            ring[q] = v;
+        if (ring[q] < v) ring[q] = v;
         const double p = ring[q] + 0.0009766 + d;
         ring[q] = 0.0;
         return p;
@@ -314,8 +308,7 @@ private:
     // G: the gain-reduction reading; deep: too deep for the VU needle.
     void meterReading(int c, double pre, double G, bool deep, double post)
     {
-        if (!st.meters)
-            return;
+        if (!st.meters) return;
         double m = level[c];
         const bool ppm = st.meterType >= 0.5f;
         double counted = post;
@@ -417,8 +410,7 @@ private:
             const double e = env[0][3].update(p, ca, cr, st.autoOn, 0.18, 3.0, 0.1, 1.4, true);
             const double g = T(e * st.drive * st.ceilingDrive) / e;
             y = y * g;
-            if (st.brickwall)
-                y = clip(y);
+            if (st.brickwall) y = clip(y);
             gMin = g;
         }
         out[0][Wd] = y * st.ceiling;
@@ -472,13 +464,12 @@ private:
             double g[2][3];
             for (int c = 0; c < 2; ++c) {
                 if (linked && c == 1) {
-                    for (int b = 0; b < 3; ++b)
-                        g[1][b] = g[0][b];
+                    for (int b = 0; b < 3; ++b) g[1][b] = g[0][b];
                     continue;
                 }
                 for (int b = 0; b < 3; ++b) {
-                    const double v = linked ? std::max(std::fabs(pieces[0][b]), std::fabs(pieces[1][b]))
-                                            : std::fabs(pieces[c][b]);
+                    const double v =
+                        linked ? std::max(std::fabs(pieces[0][b]), std::fabs(pieces[1][b])) : std::fabs(pieces[c][b]);
                     const double p = peak(peakRing[c][b], R, v, d);
                     const double o = linked && b == 2 ? 0.15 : 0.1;
                     const double e = env[c][b].update(p, ca, crBand[b], st.autoOn, 0.15, 2.0, o, 1.5, true);
@@ -526,8 +517,7 @@ private:
             if (linked) {
                 const double v = std::max(std::fabs(s[0] * 1.0115795), std::fabs(s[1] * 1.0115795));
                 const double p = peak(peakRing[0][3], R, v, d);
-                const double e =
-                    env[0][3].update(p, ca, cr, st.autoOn, 0.18, 3.0, 0.1, 1.4 * autoReleaseScale, true);
+                const double e = env[0][3].update(p, ca, cr, st.autoOn, 0.18, 3.0, 0.1, 1.4 * autoReleaseScale, true);
                 g[0] = g[1] = T(e * st.drive * st.ceilingDrive) / e;
             } else {
                 for (int c = 0; c < 2; ++c) {
@@ -538,8 +528,7 @@ private:
             }
             for (int c = 0; c < 2; ++c) {
                 y[c] = sumRing[c][R] * g[c];
-                if (st.brickwall)
-                    y[c] = clip(y[c]);
+                if (st.brickwall) y[c] = clip(y[c]);
                 gMin[c] = g[c];
             }
         }
@@ -643,25 +632,90 @@ struct ModelCase {
 
 const ModelCase kCases[] = {
     {"bypass, VU gain reduction", 0, [](Settings& s) { s.meters = true; }},
-    {"bypass, PPM post", 0, [](Settings& s) { s.meters = true; s.source = 2; s.meterType = 1.0f; }},
+    {"bypass, PPM post", 0,
+     [](Settings& s) {
+         s.meters = true;
+         s.source = 2;
+         s.meterType = 1.0f;
+     }},
     {"linked three-band", 1, [](Settings& s) { s.meters = true; }},
-    {"linked three-band, Auto, hard knee off", 1, [](Settings& s) { s.autoOn = 1; s.brickwall = 0; }},
-    {"linked three-band, Auto, rational curve, PPM",
-     1, [](Settings& s) { s.autoOn = 1; s.kneeMode = 1; s.knee = 0.5; s.meters = true; s.meterType = 1.0f; }},
-    {"linked single-band, Auto, Long", 2, [](Settings& s) { s.autoOn = 1; s.longOn = 1; s.meters = true; }},
-    {"linked single-band, no Brick-wall", 2, [](Settings& s) { s.brickwall = 0; s.kneeMode = 1; s.knee = 0.2; }},
-    {"unlinked three-band, Auto, VU pre",
-     3, [](Settings& s) { s.autoOn = 1; s.meters = true; s.source = 0; }},
-    {"unlinked three-band, no Brick-wall", 3, [](Settings& s) { s.brickwall = 0; s.longOn = 1; }},
-    {"unlinked single-band, Auto, PPM pre",
-     4, [](Settings& s) { s.autoOn = 1; s.meters = true; s.source = 0; s.meterType = 1.0f; }},
-    {"mono three-band, both", 5, [](Settings& s) { s.autoOn = 1; s.meters = true; }},
-    {"mono three-band, L", 5, [](Settings& s) { s.channel = 0.5f; s.meters = true; s.source = 2; }},
-    {"mono three-band, R, PPM gain reduction",
-     5, [](Settings& s) { s.channel = 1.0f; s.meters = true; s.meterType = 1.0f; }},
-    {"mono single-band, both, Auto", 6, [](Settings& s) { s.autoOn = 1; s.meters = true; }},
-    {"mono single-band, R", 6, [](Settings& s) { s.channel = 0.9f; s.meters = true; s.brickwall = 0; }},
-    {"mono single-band, L", 6, [](Settings& s) { s.channel = 0.4f; s.meters = true; s.source = 0; }},
+    {"linked three-band, Auto, hard knee off", 1,
+     [](Settings& s) {
+         s.autoOn = 1;
+         s.brickwall = 0;
+     }},
+    {"linked three-band, Auto, rational curve, PPM", 1,
+     [](Settings& s) {
+         s.autoOn = 1;
+         s.kneeMode = 1;
+         s.knee = 0.5;
+         s.meters = true;
+         s.meterType = 1.0f;
+     }},
+    {"linked single-band, Auto, Long", 2,
+     [](Settings& s) {
+         s.autoOn = 1;
+         s.longOn = 1;
+         s.meters = true;
+     }},
+    {"linked single-band, no Brick-wall", 2,
+     [](Settings& s) {
+         s.brickwall = 0;
+         s.kneeMode = 1;
+         s.knee = 0.2;
+     }},
+    {"unlinked three-band, Auto, VU pre", 3,
+     [](Settings& s) {
+         s.autoOn = 1;
+         s.meters = true;
+         s.source = 0;
+     }},
+    {"unlinked three-band, no Brick-wall", 3,
+     [](Settings& s) {
+         s.brickwall = 0;
+         s.longOn = 1;
+     }},
+    {"unlinked single-band, Auto, PPM pre", 4,
+     [](Settings& s) {
+         s.autoOn = 1;
+         s.meters = true;
+         s.source = 0;
+         s.meterType = 1.0f;
+     }},
+    {"mono three-band, both", 5,
+     [](Settings& s) {
+         s.autoOn = 1;
+         s.meters = true;
+     }},
+    {"mono three-band, L", 5,
+     [](Settings& s) {
+         s.channel = 0.5f;
+         s.meters = true;
+         s.source = 2;
+     }},
+    {"mono three-band, R, PPM gain reduction", 5,
+     [](Settings& s) {
+         s.channel = 1.0f;
+         s.meters = true;
+         s.meterType = 1.0f;
+     }},
+    {"mono single-band, both, Auto", 6,
+     [](Settings& s) {
+         s.autoOn = 1;
+         s.meters = true;
+     }},
+    {"mono single-band, R", 6,
+     [](Settings& s) {
+         s.channel = 0.9f;
+         s.meters = true;
+         s.brickwall = 0;
+     }},
+    {"mono single-band, L", 6,
+     [](Settings& s) {
+         s.channel = 0.4f;
+         s.meters = true;
+         s.source = 0;
+     }},
 };
 
 struct GenCase {
@@ -687,13 +741,13 @@ TEST_P(ReferenceModel, EngineMatchesThePlainModelBitForBit)
 {
     const std::vector<double> l = velda::test::testSignal(9000, 11, 1.6);
     const std::vector<double> r = velda::test::testSignal(9000, 23, 1.1);
-    for (const GenCase g : {GenCase{44100.0, false, false}, GenCase{48000.0, true, false},
-                            GenCase{96000.0, false, false}, GenCase{176400.0, true, false},
-                            GenCase{48000.0, false, true}, GenCase{88200.0, false, true},
-                            GenCase{192000.0, false, true}}) {
+    for (const GenCase g :
+         {GenCase{44100.0, false, false}, GenCase{48000.0, true, false}, GenCase{96000.0, false, false},
+          GenCase{176400.0, true, false}, GenCase{48000.0, false, true}, GenCase{88200.0, false, true},
+          GenCase{192000.0, false, true}}) {
         for (const ModelCase& c : kCases) {
-            SCOPED_TRACE(testing::Message() << c.name << " at " << g.rate << (g.firstGen ? " (first gen)" : "")
-                                            << (g.fat ? " FAT" : ""));
+            SCOPED_TRACE(testing::Message()
+                         << c.name << " at " << g.rate << (g.firstGen ? " (first gen)" : "") << (g.fat ? " FAT" : ""));
             Settings s;
             c.tweak(s);
             const KernelSetup& k = velda::test::kKernels[c.kernel];
@@ -727,8 +781,10 @@ TEST_P(ReferenceModel, EngineMatchesThePlainModelBitForBit)
                     ASSERT_EQ(std::bit_cast<uint64_t>(yr), std::bit_cast<uint64_t>(orr[i])) << "right at " << i;
                 }
                 model.endCall(flagL, flagR);
-                ASSERT_EQ(std::bit_cast<uint32_t>(model.level[0]), std::bit_cast<uint32_t>(rig.engine.meterLeft.load()));
-                ASSERT_EQ(std::bit_cast<uint32_t>(model.level[1]), std::bit_cast<uint32_t>(rig.engine.meterRight.load()));
+                ASSERT_EQ(std::bit_cast<uint32_t>(model.level[0]),
+                          std::bit_cast<uint32_t>(rig.engine.meterLeft.load()));
+                ASSERT_EQ(std::bit_cast<uint32_t>(model.level[1]),
+                          std::bit_cast<uint32_t>(rig.engine.meterRight.load()));
                 ASSERT_EQ(flagL, rig.engine.overFlagLeft.load());
                 ASSERT_EQ(flagR, rig.engine.overFlagRight.load());
                 at += m;

@@ -46,8 +46,7 @@ TEST(EngineThreads, ParameterChangesDuringProcessing)
     std::vector<double> ol(x.size()), orr(x.size());
     for (int round = 0; round < 40; ++round) {
         rig.engine.process(x.data(), x.data(), ol.data(), orr.data(), static_cast<int>(x.size()));
-        for (size_t i = 0; i < x.size(); ++i)
-            ASSERT_TRUE(std::isfinite(ol[i]) && std::isfinite(orr[i]));
+        for (size_t i = 0; i < x.size(); ++i) ASSERT_TRUE(std::isfinite(ol[i]) && std::isfinite(orr[i]));
     }
     stop = true;
     setter.join();

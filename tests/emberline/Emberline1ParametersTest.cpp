@@ -146,8 +146,8 @@ TEST_F(Emberline1Parameters, HostProperties)
         VstInt32 maximum;
     };
     // Switches: an integer range 0..1; the choices (Meters, FineTune): steps of 0..1.
-    const Case cases[] = {{0, true, 11, 1}, {22, true, 11, 1}, {35, true, 11, 1}, {21, true, 4, 2},
-                          {28, true, 4, 3}, {24, false, 0, 0}, {25, false, 0, 0}, {26, false, 0, 0},
+    const Case cases[] = {{0, true, 11, 1},  {22, true, 11, 1}, {35, true, 11, 1}, {21, true, 4, 2},
+                          {28, true, 4, 3},  {24, false, 0, 0}, {25, false, 0, 0}, {26, false, 0, 0},
                           {36, false, 0, 0}, {27, false, 0, 0}};
     for (const Case& c : cases) {
         VstParameterProperties properties{};

@@ -69,8 +69,8 @@ protected:
         if (record) dispatch(vst::effClose);
     }
 
-    vst::VstIntPtr dispatch(vst::VstInt32 op, vst::VstInt32 index = 0, vst::VstIntPtr value = 0,
-                            void* ptr = nullptr, float opt = 0)
+    vst::VstIntPtr dispatch(vst::VstInt32 op, vst::VstInt32 index = 0, vst::VstIntPtr value = 0, void* ptr = nullptr,
+                            float opt = 0)
     {
         return record->dispatcher(record, op, index, value, ptr, opt);
     }

@@ -26,7 +26,10 @@ protected:
         parent->pixels = pixels.data();
         parent->pixelBytes = int64_t(pixels.size());
     }
-    bool hostScale(float scale) { return dispatch(effVendorSpecific, kScaleVendorIndex, kScaleVendorValue, nullptr, scale) == 1; }
+    bool hostScale(float scale)
+    {
+        return dispatch(effVendorSpecific, kScaleVendorIndex, kScaleVendorValue, nullptr, scale) == 1;
+    }
     ERect rect()
     {
         ERect* r = nullptr;
@@ -116,9 +119,11 @@ TEST_F(EditorScale, MouseAndWheelAtTwiceTheScaleGiveTheSameValues)
         for (int step = 1; step <= 6; ++step) event(kVeldaMouseMove, (kx + step) * scale, (ky - 7 * step) * scale, 1);
         event(kVeldaMouseUp, (kx + 6) * scale, (ky - 42) * scale, 1);
         idle();
-        const double ox = (other->rect.left + other->rect.right) / 2.0, oy = (other->rect.top + other->rect.bottom) / 2.0;
+        const double ox = (other->rect.left + other->rect.right) / 2.0,
+                     oy = (other->rect.top + other->rect.bottom) / 2.0;
         wheel(ox * scale, oy * scale, -3.0f);
-        const double bx = (button->rect.left + button->rect.right) / 2.0, by = (button->rect.top + button->rect.bottom) / 2.0;
+        const double bx = (button->rect.left + button->rect.right) / 2.0,
+                     by = (button->rect.top + button->rect.bottom) / 2.0;
         click(bx * scale, by * scale);
         idle();
         dispatch(effEditClose);

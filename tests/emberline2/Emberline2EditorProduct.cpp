@@ -4,9 +4,19 @@ namespace velda::test {
 
 const EditorProduct& editorProduct()
 {
-    static const EditorProduct product{
-        "Emberline2", &kEmberline2Product, emberline2::editorLayout, {24, 25, 43, 44, 45, 46, 47, 48}, 2, 30, 57,
-        25, 24, 48, 52, 53, 26};
+    static const EditorProduct product{"Emberline2",
+                                       &kEmberline2Product,
+                                       emberline2::editorLayout,
+                                       {24, 25, 43, 44, 45, 46, 47, 48},
+                                       2,
+                                       30,
+                                       57,
+                                       25,
+                                       24,
+                                       48,
+                                       52,
+                                       53,
+                                       26};
     return product;
 }
 

@@ -163,7 +163,8 @@ TEST_F(Emberline2Effect, FactoryProgramValues)
     EXPECT_EQ(finalize[18], 0.75f);
     EXPECT_EQ(finalize[20], 0.25f);
     const float* vintage = effect->programValues(23);
-    const float expected[14] = {0, 0, 0.75f, 0.125f, 0.145f, 0.35f, 0.25f, 0.75f, 0.75f, 0.85f, 0.375f, 0.4984f, 0.5f, 0.5f};
+    const float expected[14] = {0,     0,     0.75f, 0.125f, 0.145f,  0.35f, 0.25f,
+                                0.75f, 0.75f, 0.85f, 0.375f, 0.4984f, 0.5f,  0.5f};
     const int columns[14] = {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 18, 20};
     for (int c = 0; c < 14; ++c) EXPECT_EQ(vintage[columns[c]], expected[c]) << columns[c];
     // Program 7 through the band release mapping.
@@ -189,7 +190,8 @@ TEST_F(Emberline2Effect, LatencyFollowsTheSampleRate)
         VstInt32 delay;
         int delayRing;
     };
-    const Case cases[] = {{44100.0f, 639, 512}, {96000.0f, 1151, 1024}, {192000.0f, 2175, 2048}, {300000.0f, 2175, 2048}};
+    const Case cases[] = {
+        {44100.0f, 639, 512}, {96000.0f, 1151, 1024}, {192000.0f, 2175, 2048}, {300000.0f, 2175, 2048}};
     for (const Case& c : cases) {
         dispatch(effSetSampleRate, 0, 0, nullptr, c.rate);
         EXPECT_EQ(effect->getAeffect()->initialDelay, c.delay) << c.rate;

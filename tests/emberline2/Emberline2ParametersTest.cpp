@@ -21,15 +21,33 @@ TEST_F(Emberline2Parameters, NamesAndLabelsKeepTheirBlanks)
         const char* label;
     };
     const Case cases[] = {
-        {0, " Process ", ""},         {1, " Mode", ""},           {2, " Mono Stereo", ""},
-        {4, " Drive ", " dB "},       {5, " Knee ", " % "},       {7, " Release ", " * "},
-        {11, " LowFreq ", " Hz "},    {15, " LowSat", " dB "},    {16, " MidSat ", " dB "},
-        {21, " Meters ", ""},         {23, "-", " ms "},          {24, " FineTune ", " % "},
-        {25, " MeterScale ", " dB "}, {26, " FAT ", ""},          {30, " L R ", ""},
-        {31, "-", "-"},               {35, "-", "-"},             {41, "-", "-"},
-        {42, "-", "-"},               {43, " VU Integr ", " ms "}, {44, " VU Refer ", " dBFS "},
-        {45, " PPM Integr ", " ms "}, {46, " PPM Return ", " ms "}, {47, " OverIndic ", " samples "},
-        {48, " Knob Mode ", " "},     {49, "-", "-"},             {57, "-", "-"},
+        {0, " Process ", ""},
+        {1, " Mode", ""},
+        {2, " Mono Stereo", ""},
+        {4, " Drive ", " dB "},
+        {5, " Knee ", " % "},
+        {7, " Release ", " * "},
+        {11, " LowFreq ", " Hz "},
+        {15, " LowSat", " dB "},
+        {16, " MidSat ", " dB "},
+        {21, " Meters ", ""},
+        {23, "-", " ms "},
+        {24, " FineTune ", " % "},
+        {25, " MeterScale ", " dB "},
+        {26, " FAT ", ""},
+        {30, " L R ", ""},
+        {31, "-", "-"},
+        {35, "-", "-"},
+        {41, "-", "-"},
+        {42, "-", "-"},
+        {43, " VU Integr ", " ms "},
+        {44, " VU Refer ", " dBFS "},
+        {45, " PPM Integr ", " ms "},
+        {46, " PPM Return ", " ms "},
+        {47, " OverIndic ", " samples "},
+        {48, " Knob Mode ", " "},
+        {49, "-", "-"},
+        {57, "-", "-"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(name(c.index), c.name) << c.index;
@@ -45,20 +63,24 @@ TEST_F(Emberline2Parameters, DisplaysFollowTheStoredValue)
         const char* expected;
     };
     const Case cases[] = {
-        {0, 1.0f, " On "},        {0, 0.0f, " Off "},        {1, 0.5f, " MultiBand "},  {1, 0.2f, " SingleBnd "},
-        {3, 0.0f, " Unlinked "},  {4, 0.0f, "-24.00"},       {4, 0.5f, "0.00"},         {4, 1.0f, "24.00"},
-        {5, 0.25f, "25.0"},       {6, 1.0f, "100.0"},        {7, 0.5f, "1.00"},         {7, 1.0f, "4.00"},
-        {8, 0.0f, "-12.00"},      {10, 1.0f, "16000"},       {10, 0.0f, "1000"},        {11, 0.5f, "100.0"},
-        {11, 0.0f, "25.0"},       {12, 0.5f, "50.0"},        {13, 0.5f, "0.00"},        {14, 0.4984f, "-0.04"},
-        {15, 1.0f, "12.00"},      {17, 0.0f, "-12.00"},      {18, 0.5f, "1.00"},        {18, 1.0f, "16.00"},
-        {20, 0.0f, "0.06"},       {21, 0.0f, " Pre "},       {21, 0.34f, " GainRed "},  {21, 1.0f, " Post "},
-        {22, 0.0f, " VU "},       {22, 0.5f, " PPM "},       {23, 0.5f, "-"},           {24, 1.0f, "100"},
-        {24, 0.0f, "13"},         {24, 0.4f, "25"},          {24, 0.6f, "50"},          {25, 0.0f, "-20..+3"},
-        {25, 1.0f, "-40..+6"},    {26, 1.0f, " FAT "},       {27, 1.0f, " Long "},      {28, 0.0f, " Off "},
-        {29, 1.0f, " BrickWall "}, {30, 0.0f, " OO-O"},      {30, 0.5f, " L "},         {30, 0.7f, " R "},
-        {35, 0.5f, ""},           {42, 0.5f, ""},            {43, 0.5f, "300"},         {44, 1.0f, "1.0"},
-        {45, 0.0f, "0"},          {46, 1.0f, "10000"},       {47, 0.2222222f, "3.000000"}, {47, 1.0f, "10.00000"},
-        {48, 1.0f, " Linear "},   {48, 0.0f, " Circular "},
+        {0, 1.0f, " On "},        {0, 0.0f, " Off "},        {1, 0.5f, " MultiBand "},
+        {1, 0.2f, " SingleBnd "}, {3, 0.0f, " Unlinked "},   {4, 0.0f, "-24.00"},
+        {4, 0.5f, "0.00"},        {4, 1.0f, "24.00"},        {5, 0.25f, "25.0"},
+        {6, 1.0f, "100.0"},       {7, 0.5f, "1.00"},         {7, 1.0f, "4.00"},
+        {8, 0.0f, "-12.00"},      {10, 1.0f, "16000"},       {10, 0.0f, "1000"},
+        {11, 0.5f, "100.0"},      {11, 0.0f, "25.0"},        {12, 0.5f, "50.0"},
+        {13, 0.5f, "0.00"},       {14, 0.4984f, "-0.04"},    {15, 1.0f, "12.00"},
+        {17, 0.0f, "-12.00"},     {18, 0.5f, "1.00"},        {18, 1.0f, "16.00"},
+        {20, 0.0f, "0.06"},       {21, 0.0f, " Pre "},       {21, 0.34f, " GainRed "},
+        {21, 1.0f, " Post "},     {22, 0.0f, " VU "},        {22, 0.5f, " PPM "},
+        {23, 0.5f, "-"},          {24, 1.0f, "100"},         {24, 0.0f, "13"},
+        {24, 0.4f, "25"},         {24, 0.6f, "50"},          {25, 0.0f, "-20..+3"},
+        {25, 1.0f, "-40..+6"},    {26, 1.0f, " FAT "},       {27, 1.0f, " Long "},
+        {28, 0.0f, " Off "},      {29, 1.0f, " BrickWall "}, {30, 0.0f, " OO-O"},
+        {30, 0.5f, " L "},        {30, 0.7f, " R "},         {35, 0.5f, ""},
+        {42, 0.5f, ""},           {43, 0.5f, "300"},         {44, 1.0f, "1.0"},
+        {45, 0.0f, "0"},          {46, 1.0f, "10000"},       {47, 0.2222222f, "3.000000"},
+        {47, 1.0f, "10.00000"},   {48, 1.0f, " Linear "},    {48, 0.0f, " Circular "},
     };
     for (const Case& c : cases) {
         effect->setParameter(c.index, c.value);
@@ -110,8 +132,11 @@ TEST_F(Emberline2Parameters, FineTuneStepsAreExactFractions)
     };
     // 0.16666666 reaches the second step only because 3 v + 0.5 is rounded in single precision.
     const Case cases[] = {
-        {0.0f, 0.125, std::sqrt(2.0), "3.00"}, {0.16666666f, 0.25, 2.0, "6.00"}, {0.4f, 0.25, 2.0, "6.00"},
-        {0.6f, 0.5, 4.0, "12.00"},             {1.0f, 1.0, 16.0, "24.00"},
+        {0.0f, 0.125, std::sqrt(2.0), "3.00"},
+        {0.16666666f, 0.25, 2.0, "6.00"},
+        {0.4f, 0.25, 2.0, "6.00"},
+        {0.6f, 0.5, 4.0, "12.00"},
+        {1.0f, 1.0, 16.0, "24.00"},
     };
     for (const Case& c : cases) {
         effect->setParameter(24, c.value);
@@ -281,8 +306,8 @@ TEST_F(Emberline2Parameters, HostPropertiesOfSwitchesAndSteps)
         VstInt32 maximum;  // switches: the integer range; choices: the number of steps of 0..1
     };
     const Case cases[] = {
-        {0, true, 11, 1}, {3, true, 11, 1},  {22, true, 11, 1}, {25, true, 11, 1}, {29, true, 11, 1},
-        {21, true, 4, 2}, {24, true, 4, 3},  {4, false, 0, 0},  {23, false, 0, 0}, {30, false, 0, 0},
+        {0, true, 11, 1},  {3, true, 11, 1},  {22, true, 11, 1}, {25, true, 11, 1}, {29, true, 11, 1},
+        {21, true, 4, 2},  {24, true, 4, 3},  {4, false, 0, 0},  {23, false, 0, 0}, {30, false, 0, 0},
         {31, false, 0, 0}, {43, false, 0, 0}, {57, false, 0, 0},
     };
     for (const Case& c : cases) {
@@ -315,18 +340,12 @@ TEST_F(Emberline2Parameters, MappingsAtTheirEnds)
         double expected;
     };
     const Case cases[] = {
-        {7, 0.0f, &EngineeringValues::releaseMul, 0.25},
-        {10, 0.5f, &EngineeringValues::highSplitHz, 4000.0},
-        {11, 1.0f, &EngineeringValues::lowSplitHz, 200.0},
-        {15, 1.0f, &EngineeringValues::lowSat, 4.0},
-        {16, 0.0f, &EngineeringValues::midSatInv, 4.0},
-        {18, 1.0f, &EngineeringValues::lowReleaseMul, 16.0},
-        {20, 0.0f, &EngineeringValues::highReleaseMul, 0.0625},
-        {8, 1.0f, &EngineeringValues::highGain, 4.0},
-        {14, 0.0f, &EngineeringValues::outputGain, 0.25},
-        {43, 1.0f, &EngineeringValues::vuIntegrationMs, 3000.0},
-        {44, 0.0f, &EngineeringValues::vuReference, 0.06125},
-        {45, 1.0f, &EngineeringValues::ppmIntegrationMs, 100.0},
+        {7, 0.0f, &EngineeringValues::releaseMul, 0.25},        {10, 0.5f, &EngineeringValues::highSplitHz, 4000.0},
+        {11, 1.0f, &EngineeringValues::lowSplitHz, 200.0},      {15, 1.0f, &EngineeringValues::lowSat, 4.0},
+        {16, 0.0f, &EngineeringValues::midSatInv, 4.0},         {18, 1.0f, &EngineeringValues::lowReleaseMul, 16.0},
+        {20, 0.0f, &EngineeringValues::highReleaseMul, 0.0625}, {8, 1.0f, &EngineeringValues::highGain, 4.0},
+        {14, 0.0f, &EngineeringValues::outputGain, 0.25},       {43, 1.0f, &EngineeringValues::vuIntegrationMs, 3000.0},
+        {44, 0.0f, &EngineeringValues::vuReference, 0.06125},   {45, 1.0f, &EngineeringValues::ppmIntegrationMs, 100.0},
         {46, 0.0f, &EngineeringValues::ppmReturnMs, 100.0},
     };
     for (const Case& c : cases) {

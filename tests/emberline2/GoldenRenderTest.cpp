@@ -49,8 +49,7 @@ void testSignal(std::vector<float>& left, std::vector<float>& right)
     for (int i = 0; i < kFrames; ++i) {
         seed = seed * 1664525u + 1013904223u;
         const double noise = static_cast<double>(static_cast<int32_t>(seed) >> 8) / 8388608.0;
-        if (i % 11025 == 0)
-            drum = 1.0;
+        if (i % 11025 == 0) drum = 1.0;
         drum *= 0.9995;
         const double chord = 0.15 * (chord1.next() + chord2.next() + chord3.next());
         const double b = 0.45 * bass.next();
@@ -102,8 +101,7 @@ std::map<std::string, std::string> readGolden(const std::string& path)
         while (std::fgets(line, sizeof line, f)) {
             std::string s(line);
             const size_t eq = s.find(" = ");
-            if (eq != std::string::npos)
-                entries[s.substr(0, eq)] = s.substr(eq + 3, 16);
+            if (eq != std::string::npos) entries[s.substr(0, eq)] = s.substr(eq + 3, 16);
         }
         std::fclose(f);
     }
@@ -125,14 +123,12 @@ void runGolden(const GoldenCase& c)
     velda::test::FakeHost host;
     for (int rate : {44100, 96000}) {
         for (int fat : {0, 1}) {
-            if (fat && c.fatIndex < 0)
-                continue;
+            if (fat && c.fatIndex < 0) continue;
             for (int program = 0; program < c.product->numPrograms; ++program) {
                 auto effect = std::make_unique<Emberline>(velda::test::FakeHost::callback, *c.product);
                 effect->setSampleRate(static_cast<float>(rate));
                 effect->selectProgram(program);
-                if (c.fatIndex >= 0)
-                    effect->setParameter(c.fatIndex, static_cast<float>(fat));
+                if (c.fatIndex >= 0) effect->setParameter(c.fatIndex, static_cast<float>(fat));
                 effect->resume();
                 std::vector<float> outL(kFrames), outR(kFrames);
                 const int block = 512;
@@ -163,12 +159,6 @@ void runGolden(const GoldenCase& c)
 
 }  // namespace
 
-TEST(GoldenRender, Emberline2FactoryPrograms)
-{
-    runGolden({"emberline2.txt", &velda::kEmberline2Product, 26});
-}
+TEST(GoldenRender, Emberline2FactoryPrograms) { runGolden({"emberline2.txt", &velda::kEmberline2Product, 26}); }
 
-TEST(GoldenRender, EmberlineFactoryPrograms)
-{
-    runGolden({"emberline.txt", &velda::kEmberline1Product, -1});
-}
+TEST(GoldenRender, EmberlineFactoryPrograms) { runGolden({"emberline.txt", &velda::kEmberline1Product, -1}); }

@@ -16,9 +16,9 @@ TEST(KnobEntry, TypedNumbersAreTheDecimalNumberAtTheStart)
         const char* text;
         float value;
     } const cases[] = {
-        {"-6", -6.0f},   {"  12.5dB", 12.5f}, {"+3", 3.0f},   {".5", 0.5f},    {"1e3", 1000.0f},
-        {"2e", 2.0f},    {"abc", 0.0f},       {"", 0.0f},     {"-", 0.0f},     {"0x10", 0.0f},
-        {"inf", 0.0f},   {"nan", 0.0f},       {"7,5", 7.0f},  {"1e-2", 0.01f}, {"1e99999", INFINITY},
+        {"-6", -6.0f}, {"  12.5dB", 12.5f}, {"+3", 3.0f},  {".5", 0.5f},    {"1e3", 1000.0f},
+        {"2e", 2.0f},  {"abc", 0.0f},       {"", 0.0f},    {"-", 0.0f},     {"0x10", 0.0f},
+        {"inf", 0.0f}, {"nan", 0.0f},       {"7,5", 7.0f}, {"1e-2", 0.01f}, {"1e99999", INFINITY},
     };
     for (const Case& c : cases) EXPECT_EQ(parseTypedNumber(c.text), c.value) << c.text;
     EXPECT_EQ(parseTypedNumber(nullptr), 0.0f);

@@ -32,9 +32,9 @@ struct RecordingHost {
         record.host_data = this;
         record.name = "test";
         record.get_extension = [](const clap_host_t*, const char* id) -> const void* {
-            static const clap_host_params_t params = {
-                [](const clap_host_t* h, uint32_t) { of(h).rescans++; }, [](const clap_host_t*, clap_id, uint32_t) {},
-                [](const clap_host_t* h) { of(h).flushRequests++; }};
+            static const clap_host_params_t params = {[](const clap_host_t* h, uint32_t) { of(h).rescans++; },
+                                                      [](const clap_host_t*, clap_id, uint32_t) {},
+                                                      [](const clap_host_t* h) { of(h).flushRequests++; }};
             static const clap_host_state_t state = {[](const clap_host_t* h) { of(h).dirtyMarks++; }};
             static const clap_host_latency_t latency = {[](const clap_host_t* h) { of(h).latencyChanges++; }};
             static const clap_host_preset_load_t presets = {
@@ -89,16 +89,17 @@ std::vector<Sent> flush(const Instance& i)
     std::vector<Sent> sent;
     clap_input_events_t in{nullptr, [](const clap_input_events_t*) -> uint32_t { return 0; },
                            [](const clap_input_events_t*, uint32_t) -> const clap_event_header_t* { return nullptr; }};
-    clap_output_events_t out{&sent, [](const clap_output_events_t* list, const clap_event_header_t* e) {
-                                 auto* s = static_cast<std::vector<Sent>*>(list->ctx);
-                                 if (e->type == CLAP_EVENT_PARAM_VALUE) {
-                                     auto* v = reinterpret_cast<const clap_event_param_value_t*>(e);
-                                     s->push_back({e->type, v->param_id, v->value});
-                                 } else {
-                                     s->push_back({e->type, reinterpret_cast<const clap_event_param_gesture_t*>(e)->param_id, 0});
-                                 }
-                                 return true;
-                             }};
+    clap_output_events_t out{
+        &sent, [](const clap_output_events_t* list, const clap_event_header_t* e) {
+            auto* s = static_cast<std::vector<Sent>*>(list->ctx);
+            if (e->type == CLAP_EVENT_PARAM_VALUE) {
+                auto* v = reinterpret_cast<const clap_event_param_value_t*>(e);
+                s->push_back({e->type, v->param_id, v->value});
+            } else {
+                s->push_back({e->type, reinterpret_cast<const clap_event_param_gesture_t*>(e)->param_id, 0});
+            }
+            return true;
+        }};
     i.extension<clap_plugin_params_t>(CLAP_EXT_PARAMS)->flush(i.plugin, &in, &out);
     return sent;
 }
@@ -205,7 +206,8 @@ TEST(ClapAdapter, FactoryProgramsArePresets)
         static_cast<Listing*>(r->receiver_data)->keys.push_back(key);
         return true;
     };
-    receiver.add_plugin_id = [](const clap_preset_discovery_metadata_receiver_t*, const clap_universal_plugin_id_t* id) {
+    receiver.add_plugin_id = [](const clap_preset_discovery_metadata_receiver_t*,
+                                const clap_universal_plugin_id_t* id) {
         EXPECT_STREQ(id->id, "com.velda-acoustics.emberline");
     };
     receiver.set_flags = [](const clap_preset_discovery_metadata_receiver_t*, uint32_t) {};

@@ -61,8 +61,8 @@ std::vector<std::vector<Sample>> signal(int frames)
 
 struct Cut {
     int frame;
-    int index;      // effect parameter index
-    float value;    // normalised
+    int index;    // effect parameter index
+    float value;  // normalised
 };
 
 // Renders `input` in the block pattern; VST 2.4 hosts set a cut's value between blocks that end

@@ -61,8 +61,8 @@ TEST(ClapParameters, IdsRangesAndStepsFollowTheEffect)
         double max, defaultValue;
     };
     const Case cases[] = {
-        {0, "Process", true, 1, 1},  {4, "Drive", false, 1, 0.5},    {21, "Meters", true, 2, 1},
-        {24, "FineTune", true, 3, 3}, {30, "L R", false, 1, 0.0},    {26, "FAT", true, 1, 0},
+        {0, "Process", true, 1, 1},   {4, "Drive", false, 1, 0.5}, {21, "Meters", true, 2, 1},
+        {24, "FineTune", true, 3, 3}, {30, "L R", false, 1, 0.0},  {26, "FAT", true, 1, 0},
     };
     for (const Case& c : cases) {
         clap_param_info_t info{};
@@ -105,16 +105,15 @@ TEST(ClapParameters, TextsBothWays)
         double value;
     };
     const Case cases[] = {
-        {&e2, 4, "-6", true, 0.375},          // Drive in dB, (t + 24) / 48
-        {&e2, 4, "-6.00 dB", true, 0.375},    // what value_to_text gave
-        {&e2, 10, "20000", true, 1.0},        // HighFreq clamps
-        {&e2, 12, "abc", false, 0},           // no number
-        {&e2, 21, "post", true, 2},           // a step by its display
-        {&e2, 24, "25 %", true, 1},
-        {&e2, 0, "1", true, 1},               // a step by its number
-        {&e2, 15, "3", false, 0},             // no typed-entry rule for LowSat
-        {&cm, 6, "6", true, 0.625},           // Cindermote Drive, (t + 24) / 48
-        {&cm, 4, "50", true, 0.5},            // Speed in per cent
+        {&e2, 4, "-6", true, 0.375},                                // Drive in dB, (t + 24) / 48
+        {&e2, 4, "-6.00 dB", true, 0.375},                          // what value_to_text gave
+        {&e2, 10, "20000", true, 1.0},                              // HighFreq clamps
+        {&e2, 12, "abc", false, 0},                                 // no number
+        {&e2, 21, "post", true, 2},                                 // a step by its display
+        {&e2, 24, "25 %", true, 1},        {&e2, 0, "1", true, 1},  // a step by its number
+        {&e2, 15, "3", false, 0},                                   // no typed-entry rule for LowSat
+        {&cm, 6, "6", true, 0.625},                                 // Cindermote Drive, (t + 24) / 48
+        {&cm, 4, "50", true, 0.5},                                  // Speed in per cent
     };
     for (const Case& c : cases) {
         double v = -1;
@@ -140,8 +139,8 @@ TEST(ClapParameters, StateRefusalsChangeNothing)
     wrongFormat[3] ^= 0x02;
     std::vector<uint8_t> foreign = changed;
     foreign[4] ^= 0x20;
-    for (const auto& bad : {std::vector<uint8_t>(), std::vector<uint8_t>(changed.begin(), changed.end() - 1),
-                            wrongFormat, foreign}) {
+    for (const auto& bad :
+         {std::vector<uint8_t>(), std::vector<uint8_t>(changed.begin(), changed.end() - 1), wrongFormat, foreign}) {
         EXPECT_LT(e2.host->setChunk(bad), 0);
         EXPECT_EQ(e2.host->getChunk(), changed);
     }

@@ -40,7 +40,8 @@ std::unique_ptr<Loaded> load(const std::string& suffix)
     EXPECT_TRUE(loaded->host) << error;
     if (!loaded->host) return nullptr;
     Loaded* self = loaded.get();
-    loaded->host->callbackHook = [self](int opcode, int index, vst::VstIntPtr value, void*, float, vst::VstIntPtr& answer) {
+    loaded->host->callbackHook = [self](int opcode, int index, vst::VstIntPtr value, void*, float,
+                                        vst::VstIntPtr& answer) {
         if (opcode != vst::audioMasterSizeWindow) return false;
         self->sizeRequests.emplace_back(index, (int)value);
         answer = 1;
@@ -116,9 +117,11 @@ std::vector<uint8_t> referencePicture()
     return editor.open ? editor.picture() : std::vector<uint8_t>{};
 }
 
-const char* const kFormats[] = {".clap", ".vst3",
+const char* const kFormats[] = {
+    ".clap",
+    ".vst3",
 #ifndef _WIN32
-                                ".lv2",
+    ".lv2",
 #endif
 };
 

@@ -86,7 +86,8 @@ Channels testSignal(int frames)
     for (int i = 0; i < frames; ++i) {
         noise = noise * 1664525u + 1013904223u;
         const double burst = (i / 4410) % 3 == 1 ? 1.6 : 0.4;
-        signal[0][(size_t)i] = (float)(burst * std::sin(2 * M_PI * 220 * i / 44100.0) + 0.1 * ((noise >> 8) / 16777216.0 - 0.5));
+        signal[0][(size_t)i] =
+            (float)(burst * std::sin(2 * M_PI * 220 * i / 44100.0) + 0.1 * ((noise >> 8) / 16777216.0 - 0.5));
         signal[1][(size_t)i] = (float)(burst * 0.8 * std::sin(2 * M_PI * 331 * i / 44100.0 + 1.0));
     }
     return signal;
@@ -173,7 +174,8 @@ TEST_P(Lv2Bundle, LilvSeesEveryPortAndPreset)
     const Output info = run(withLv2Path(std::string("lv2info ") + product.uri));
     ASSERT_EQ(info.exitCode, 0) << info.text;
     const std::regex port(R"(\n\tPort \d+:)");
-    const auto ports = std::distance(std::sregex_iterator(info.text.begin(), info.text.end(), port), std::sregex_iterator());
+    const auto ports =
+        std::distance(std::sregex_iterator(info.text.begin(), info.text.end(), port), std::sregex_iterator());
     EXPECT_EQ(ports, 5 + product.parameters);  // stereo in and out, latency, the parameters
     EXPECT_NE(info.text.find("Has latency:       yes, reported by port 4"), std::string::npos);
     const size_t presets = info.text.find("Presets:");
@@ -226,10 +228,11 @@ TEST_P(Lv2Bundle, VeldaRendersTheBundleAsTheVst24Library)
     writeFloatWav(input, testSignal(22050));
     const int program = product.renderedPrograms.back();
     const std::string a = dir + "/" + product.name + "-bundle.wav", b = dir + "/" + product.name + "-library.wav";
-    const ToolResult bundleRender = runVelda({"render", bundle(product), input, a, "--program", std::to_string(program), "--block", "77"});
+    const ToolResult bundleRender =
+        runVelda({"render", bundle(product), input, a, "--program", std::to_string(program), "--block", "77"});
     ASSERT_EQ(bundleRender.exitCode, 0) << bundleRender.output;
-    const ToolResult libraryRender = runVelda({"render", pluginFile(std::string("Velda") + product.name + ".so"), input, b,
-                                               "--program", std::to_string(program), "--block", "77"});
+    const ToolResult libraryRender = runVelda({"render", pluginFile(std::string("Velda") + product.name + ".so"), input,
+                                               b, "--program", std::to_string(program), "--block", "77"});
     ASSERT_EQ(libraryRender.exitCode, 0) << libraryRender.output;
     EXPECT_EQ(readFloatWav(a), readFloatWav(b));
 }
@@ -247,7 +250,8 @@ TEST_P(Lv2Bundle, VeldaInfoAndBenchTakeTheBundle)
     const Product& product = GetParam();
     const ToolResult info = runVelda({"info", bundle(product)});
     ASSERT_EQ(info.exitCode, 0) << info.output;
-    EXPECT_NE(info.output.find(std::string("effect          \"Velda ") + product.name + "\""), std::string::npos) << info.output;
+    EXPECT_NE(info.output.find(std::string("effect          \"Velda ") + product.name + "\""), std::string::npos)
+        << info.output;
     EXPECT_NE(info.output.find("parameters      " + std::to_string(product.parameters) + "\n"), std::string::npos);
     EXPECT_NE(info.output.find("programs        " + std::to_string(product.programs) + " "), std::string::npos);
     EXPECT_NE(info.output.find("latency         " + std::to_string(latencyOf(product)) + " samples at 44100 Hz"),

@@ -111,7 +111,8 @@ Window findEditor(Display* display, Window window, const std::string& title, int
     unsigned count = 0;
     Window found = 0;
     if (XQueryTree(display, window, &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count && !found; ++i) found = findEditor(display, children[i], title, width, height, inside);
+        for (unsigned i = 0; i < count && !found; ++i)
+            found = findEditor(display, children[i], title, width, height, inside);
         if (children) XFree(children);
     }
     return found;
@@ -131,9 +132,11 @@ TEST_P(JalvEditor, ShowsTheEditorEmbeddedAtItsSize)
                                           "LV2_PATH=" + environment("VELDA_BINARY_DIR") + "/tests/lv2-path"};
     fs::create_directories(environment("VELDA_BINARY_DIR") + "/tests/lv2-path");
     for (const Product& p : kProducts) {
-        const fs::path link = fs::path(environment("VELDA_BINARY_DIR")) / "tests/lv2-path" / (std::string("Velda") + p.name + ".lv2");
+        const fs::path link =
+            fs::path(environment("VELDA_BINARY_DIR")) / "tests/lv2-path" / (std::string("Velda") + p.name + ".lv2");
         std::error_code ec;
-        if (!fs::exists(link, ec)) fs::create_directory_symlink(environment("VELDA_PLUGIN_DIR") + "/Velda" + p.name + ".lv2", link, ec);
+        if (!fs::exists(link, ec))
+            fs::create_directory_symlink(environment("VELDA_PLUGIN_DIR") + "/Velda" + p.name + ".lv2", link, ec);
     }
     Process jack({"jackd", "--no-realtime", "-n", server, "-d", "dummy", "-r", "44100", "-p", "256"}, env);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));

@@ -94,8 +94,8 @@ TEST_F(Vst3InArdour, ScansLoadsSwitchesProgramsAndRecallsEachProduct)
     for (const Product& p : kProducts) {
         SCOPED_TRACE(p.name);
         const std::string bundle = (home / ".vst3" / (std::string(p.file) + ".vst3")).string();
-        const std::string scan = run(environment + "LD_LIBRARY_PATH=" VELDA_ARDOUR_LIBRARIES " " VELDA_ARDOUR_SCANNER
-                                     " -f '" + bundle + "'");
+        const std::string scan = run(
+            environment + "LD_LIBRARY_PATH=" VELDA_ARDOUR_LIBRARIES " " VELDA_ARDOUR_SCANNER " -f '" + bundle + "'");
         EXPECT_NE(scan.find(std::string("Found Plugin: ") + p.name), std::string::npos) << scan;
 
         const fs::path session = home / (std::string("session-") + p.file);
@@ -109,7 +109,8 @@ TEST_F(Vst3InArdour, ScansLoadsSwitchesProgramsAndRecallsEachProduct)
             << output;
         EXPECT_EQ(line(output, "result preset"), "result preset loaded") << output;
         const std::string switched = line(output, "result switched");
-        EXPECT_EQ(switched.substr(0, switched.rfind(" table:")), std::string("result switched ") + p.checkValue) << output;
+        EXPECT_EQ(switched.substr(0, switched.rfind(" table:")), std::string("result switched ") + p.checkValue)
+            << output;
         // The last value is followed by the table Ardour answers beside it.
         const std::string restored = line(output, "result restored");
         EXPECT_EQ(restored.substr(0, restored.rfind(" table:")),

@@ -184,7 +184,8 @@ TEST(Vst3Effect, ShowsTheHostParametersWithTheirStepsDefaultsAndTheBypassAndHide
         int32 flags;
     };
     const Case cases[] = {
-        {kProcess, "Process", "", 1, 0.0, ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass | ParameterInfo::kIsList},
+        {kProcess, "Process", "", 1, 0.0,
+         ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass | ParameterInfo::kIsList},
         {kDrive, "Drive", "dB", 0, 0.5, ParameterInfo::kCanAutomate},
         {kMeters, "Meters", "", 2, 0.5, ParameterInfo::kCanAutomate},
         {kFineTune, "FineTune", "%", 3, 1.0, ParameterInfo::kCanAutomate},
@@ -301,7 +302,8 @@ TEST(Vst3Effect, StateMovesThroughStreamsOfAnyPieceSizeAndRefusalsChangeNothing)
     foreign[4] ^= 0x20;  // another unique ID
     std::vector<uint8_t> longer = whole;
     longer.push_back(0);
-    for (const auto& bad : {std::vector<uint8_t>{}, std::vector<uint8_t>(whole.begin(), whole.end() - 1), longer, foreign}) {
+    for (const auto& bad :
+         {std::vector<uint8_t>{}, std::vector<uint8_t>(whole.begin(), whole.end() - 1), longer, foreign}) {
         EXPECT_EQ(c.setState(bad), kResultFalse) << bad.size();
         MemoryStream stream(bad.data(), bad.size());
         EXPECT_EQ(c.controller->setComponentState(&stream), kResultFalse);

@@ -80,7 +80,8 @@ TEST_F(Vst3Tool, EveryFactoryProgramRendersAsTheVst24Build)
             const Channels expected = render(vst24, options);
             ASSERT_EQ(render(vst3, options), expected) << p.file << " program " << program;
         }
-        const std::vector<std::string> wide = {"--program", std::to_string(p.programs - 1), "--double", "--rate", "96000"};
+        const std::vector<std::string> wide = {"--program", std::to_string(p.programs - 1), "--double", "--rate",
+                                               "96000"};
         const Channels expected = render(vst24, wide);
         ASSERT_EQ(render(vst3, wide), expected) << p.file << " 64-bit at 96 kHz";
     }

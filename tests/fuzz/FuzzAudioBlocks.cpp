@@ -170,7 +170,8 @@ private:
         const int64_t settle = maxLatency + (int64_t)rate + 1;
         for (int i = 0; i < frames && !outOfRange; ++i) {
             if (now + i - lastBadInput <= settle) continue;
-            for (const double y : {(double)outputs[0][i], (double)outputs[1][i]}) check(std::isfinite(y) && std::fabs(y) <= bound);
+            for (const double y : {(double)outputs[0][i], (double)outputs[1][i]})
+                check(std::isfinite(y) && std::fabs(y) <= bound);
         }
         now += frames;
     }

@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<std::uint8_t> out(bank ? layout.tableSize() : layout.programRecordSize(), 0xA5);
     const std::vector<std::uint8_t> before = out;
-    const RecordResult result = bank ? readBankRecord(layout, record, reversed, out)
-                                     : readPresetRecord(layout, record, reversed, out);
+    const RecordResult result =
+        bank ? readBankRecord(layout, record, reversed, out) : readPresetRecord(layout, record, reversed, out);
     if (result != RecordResult::Loaded) {
         check(out == before);
         return 0;

@@ -67,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (auto which : {presets::StoredRecord::DefaultBank, presets::StoredRecord::DefaultPreset,
                        presets::StoredRecord::MemoA, presets::StoredRecord::MemoB}) {
         const bool bank = which == presets::StoredRecord::DefaultBank;
-        const auto stored = presets::readStoredRecord(keyName, which,
-                                                      bank ? layout.bankRecordSize() : layout.presetRecordSize());
+        const auto stored =
+            presets::readStoredRecord(keyName, which, bank ? layout.bankRecordSize() : layout.presetRecordSize());
         check(stored.size() <= (bank ? layout.bankRecordSize() : layout.presetRecordSize()));
         if (bank)
             presets::readBankRecord(layout, stored, false, table);

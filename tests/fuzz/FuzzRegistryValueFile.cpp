@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(again && again->type == value->type && again->bytes == value->bytes);
     }
     const auto roundTrip = decodeValueFile(encodeValueFile(name, RegistryType::Binary, file), name);
-    check(roundTrip && roundTrip->bytes.size() == file.size() && std::equal(file.begin(), file.end(),
-                                                                           roundTrip->bytes.begin()));
+    check(roundTrip && roundTrip->bytes.size() == file.size() &&
+          std::equal(file.begin(), file.end(), roundTrip->bytes.begin()));
 
     const std::string fileName = registryFileName(name);
     check(!fileName.empty() && fileName.size() <= 160 && fileName != "." && fileName != "..");

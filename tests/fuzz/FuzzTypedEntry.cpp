@@ -11,10 +11,10 @@
 namespace {
 
 constexpr velda::ParameterRole kRoles[] = {
-    velda::ParameterRole::Drive,    velda::ParameterRole::Knee,       velda::ParameterRole::Speed,
-    velda::ParameterRole::Mix,      velda::ParameterRole::Release,    velda::ParameterRole::HighAdjust,
+    velda::ParameterRole::Drive,     velda::ParameterRole::Knee,     velda::ParameterRole::Speed,
+    velda::ParameterRole::Mix,       velda::ParameterRole::Release,  velda::ParameterRole::HighAdjust,
     velda::ParameterRole::LowAdjust, velda::ParameterRole::HighFreq, velda::ParameterRole::LowFreq,
-    velda::ParameterRole::Ceiling,  velda::ParameterRole::Output,
+    velda::ParameterRole::Ceiling,   velda::ParameterRole::Output,
 };
 constexpr float kFineTunes[] = {0.125f, 0.25f, 0.5f, 1.0f};
 

@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     float value;
     std::memcpy(&value, data + 1, sizeof value);
     using Convert = void (*)(float, char*);
-    static const Convert conversions[] = {velda::percentString, velda::decibelString,     velda::decibelFSString,
-                                          velda::integerString, velda::ratioString,       velda::samplesString,
+    static const Convert conversions[] = {velda::percentString,     velda::decibelString, velda::decibelFSString,
+                                          velda::integerString,     velda::ratioString,   velda::samplesString,
                                           velda::millisecondsString};
     char text[kBuffer];
     for (Convert convert : conversions) {

@@ -42,7 +42,8 @@ bool waitFor(Condition condition)
 std::string stringOf(DBusMessageIter& it)
 {
     const char* text = nullptr;
-    if (dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_STRING && dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_OBJECT_PATH)
+    if (dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_STRING &&
+        dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_OBJECT_PATH)
         return {};
     dbus_message_iter_get_basic(&it, &text);
     return text ? text : "";
@@ -75,9 +76,12 @@ void readOptions(DBusMessageIter& array, PortalCall& call)
         const std::string key = stringOf(entry);
         dbus_message_iter_next(&entry);
         dbus_message_iter_recurse(&entry, &value);
-        if (key == "handle_token") call.token = stringOf(value);
-        else if (key == "current_name") call.currentName = stringOf(value);
-        else if (key == "multiple") call.hasMultiple = true;
+        if (key == "handle_token")
+            call.token = stringOf(value);
+        else if (key == "current_name")
+            call.currentName = stringOf(value);
+        else if (key == "multiple")
+            call.hasMultiple = true;
         else if (key == "modal") {
             dbus_bool_t b = false;
             dbus_message_iter_get_basic(&value, &b);
@@ -113,7 +117,8 @@ PrivateBus::PrivateBus()
     std::string config = kConfig;
     config.replace(config.find("@FOLDER@"), 8, folder);
     std::ofstream(folder + "/bus.conf") << config;
-    const std::string command = "dbus-daemon --config-file=" + folder + "/bus.conf --fork --print-address=1 --print-pid=1";
+    const std::string command =
+        "dbus-daemon --config-file=" + folder + "/bus.conf --fork --print-address=1 --print-pid=1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return;
     char line[512];
@@ -298,8 +303,10 @@ ScopedBusEnvironment::ScopedBusEnvironment(const std::string& address)
 ScopedBusEnvironment::~ScopedBusEnvironment()
 {
     for (const auto& [name, value] : saved) {
-        if (value.first) setenv(name.c_str(), value.second.c_str(), 1);
-        else unsetenv(name.c_str());
+        if (value.first)
+            setenv(name.c_str(), value.second.c_str(), 1);
+        else
+            unsetenv(name.c_str());
     }
 }
 

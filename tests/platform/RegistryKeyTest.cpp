@@ -33,10 +33,7 @@ struct RegistryKeyTest : ::testing::Test {
     }
 };
 
-TEST_F(RegistryKeyTest, MissingKeyCannotBeOpenedForQuery)
-{
-    EXPECT_FALSE(RegistryKey::openForQuery("Emberline20"));
-}
+TEST_F(RegistryKeyTest, MissingKeyCannotBeOpenedForQuery) { EXPECT_FALSE(RegistryKey::openForQuery("Emberline20")); }
 
 TEST_F(RegistryKeyTest, ValuesSurviveIntoANewlyOpenedKey)
 {

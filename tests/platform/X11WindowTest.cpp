@@ -121,10 +121,18 @@ TEST(X11Window, TypedSpacesAndCharactersReachATextField)
     const char* typed = "My Test-Prog 2!";
     for (const char* c = typed; *c; ++c) {
         switch (*c) {
-        case ' ': press(XK_space, false); break;
-        case '-': press(XK_minus, false); break;
-        case '!': press(XK_1, true); break;
-        default: press(KeySym(std::tolower(*c)), std::isupper(*c) != 0); break;
+        case ' ':
+            press(XK_space, false);
+            break;
+        case '-':
+            press(XK_minus, false);
+            break;
+        case '!':
+            press(XK_1, true);
+            break;
+        default:
+            press(KeySym(std::tolower(*c)), std::isupper(*c) != 0);
+            break;
         }
     }
     press(XK_Return, false);

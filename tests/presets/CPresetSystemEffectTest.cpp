@@ -17,8 +17,7 @@ namespace {
 
 constexpr int kParams = 3;
 constexpr int kPrograms = 4;
-constexpr double kValues[kPrograms][kParams] = {
-    {0.0, 0.5, 1.0}, {0.25, 0.75, 0.125}, {0.1, 0.2, 0.3}, {0.9, 0.8, 0.7}};
+constexpr double kValues[kPrograms][kParams] = {{0.0, 0.5, 1.0}, {0.25, 0.75, 0.125}, {0.1, 0.2, 0.3}, {0.9, 0.8, 0.7}};
 const velda::FactoryProgram kFactory[kPrograms] = {
     {"First", kValues[0]},
     {"Second", kValues[1]},
@@ -65,7 +64,8 @@ struct PresetSystemTest : ::testing::Test {
     }
     std::vector<uint8_t> table()
     {
-        return std::vector<uint8_t>(effect.programRecord(0), effect.programRecord(0) + effect.programRecordSize() * kPrograms);
+        return std::vector<uint8_t>(effect.programRecord(0),
+                                    effect.programRecord(0) + effect.programRecordSize() * kPrograms);
     }
     VstInt32 load(std::vector<uint8_t> bytes) { return effect.setChunk(bytes.data(), (VstInt32)bytes.size(), false); }
     static void setWord(std::vector<uint8_t>& bytes, size_t offset, uint32_t word)

@@ -29,8 +29,9 @@ struct Emberline2Panel : ::testing::Test {
     platform::ScopedRegistryRoot registryRoot;
     FakeHost host;
     std::unique_ptr<VeldaOffscreenParent> parent = std::make_unique<VeldaOffscreenParent>();
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("velda-panel-e2-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("velda-panel-e2-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
 
     void SetUp() override
     {
@@ -46,8 +47,14 @@ struct Emberline2Panel : ::testing::Test {
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
-    static std::unique_ptr<Emberline> makeEffect() { return std::make_unique<Emberline>(FakeHost::callback, productWithPanel()); }
-    static CPresetSystemEditor& editorOf(Emberline& effect) { return *static_cast<CPresetSystemEditor*>(effect.getEditor()); }
+    static std::unique_ptr<Emberline> makeEffect()
+    {
+        return std::make_unique<Emberline>(FakeHost::callback, productWithPanel());
+    }
+    static CPresetSystemEditor& editorOf(Emberline& effect)
+    {
+        return *static_cast<CPresetSystemEditor*>(effect.getEditor());
+    }
     void open(Emberline& effect)
     {
         vst::AEffect* record = effect.getAeffect();
@@ -83,7 +90,8 @@ TEST_F(Emberline2Panel, MenuListsTheThirtyProgramsAndTheRockerAppliesThem)
     for (int i = 0; i < 30; ++i) EXPECT_EQ(menu->getEntry(i), name(*effect, i));
     click(*effect, kRockerRight);
     ASSERT_EQ(effect->getCurrentProgramIndex(), 1);
-    for (int i = 0; i < kEmberline2ParamCount; ++i) EXPECT_EQ(effect->getParameter(i), effect->programValues(1)[i]) << i;
+    for (int i = 0; i < kEmberline2ParamCount; ++i)
+        EXPECT_EQ(effect->getParameter(i), effect->programValues(1)[i]) << i;
     EXPECT_STREQ(editorOf(*effect).getNameField()->getText(), name(*effect, 1).c_str());
 }
 

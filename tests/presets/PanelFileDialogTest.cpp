@@ -81,8 +81,10 @@ TEST_F(PanelFileDialogTest, OwnDialogLoadsWithAndWithoutByteReversal)
         ASSERT_EQ(entries[size_t(dialog()->getList()->getSelected())].name, "six.vdp");
         pressReturn();
         EXPECT_EQ(instance->name(1), "Factory 6");
-        if (buttons == kLeft) EXPECT_EQ(instance->values(1), stored);
-        else EXPECT_NE(instance->values(1), stored);
+        if (buttons == kLeft)
+            EXPECT_EQ(instance->values(1), stored);
+        else
+            EXPECT_NE(instance->values(1), stored);
     }
 }
 

@@ -225,7 +225,8 @@ struct PanelTest : ::testing::Test {
     }
     static void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
     {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
     int displayUpdates() const { return host.count(vst::audioMasterUpdateDisplay); }
 };

@@ -333,8 +333,12 @@ TEST_F(PanelTest, SaveLoadButtonsReportOnceAndReverseOnlyOnAPlainRightClick)
     const struct {
         CButtonState buttons;
         float reported;
-    } cases[] = {{kLButton, 1.0f}, {kRButton, 0.5f}, {kRButton | kShift, 1.0f}, {kRButton | kControl, 1.0f},
-                 {kLButton | kRButton, 1.0f}, {kLButton | kDoubleClick, 1.0f}};
+    } cases[] = {{kLButton, 1.0f},
+                 {kRButton, 0.5f},
+                 {kRButton | kShift, 1.0f},
+                 {kRButton | kControl, 1.0f},
+                 {kLButton | kRButton, 1.0f},
+                 {kLButton | kDoubleClick, 1.0f}};
     for (const auto& c : cases) {
         recorder.values.clear();
         EXPECT_EQ(button->onMouseDown(where, c.buttons), kMouseDownEventHandledButDontNeedMovedOrUpEvents);
@@ -352,7 +356,8 @@ TEST_F(PanelTest, SaveLoadButtonsReportOnceAndReverseOnlyOnAPlainRightClick)
 
 std::vector<uint8_t> reversedWords(std::vector<uint8_t> bytes, size_t from, size_t count)
 {
-    for (size_t i = 0; i < count; ++i) std::reverse(bytes.begin() + long(from + 4 * i), bytes.begin() + long(from + 4 * i + 4));
+    for (size_t i = 0; i < count; ++i)
+        std::reverse(bytes.begin() + long(from + 4 * i), bytes.begin() + long(from + 4 * i + 4));
     return bytes;
 }
 

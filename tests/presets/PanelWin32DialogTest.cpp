@@ -90,7 +90,8 @@ TEST_F(PanelWin32Test, ClosingTheEditorOrTheEffectWhileTheSaveDialogIsOpenIsSafe
     EXPECT_NE(instance->editor->getFileSelector(), nullptr);
     dispatch(vst::effEditIdle);
     dispatch(vst::effEditClose);
-    EXPECT_TRUE(pumpUntil([] { return dialogTitled("Save preset") == nullptr; })) << "closing the editor closes its dialog";
+    EXPECT_TRUE(pumpUntil([] { return dialogTitled("Save preset") == nullptr; }))
+        << "closing the editor closes its dialog";
 
     ASSERT_EQ(dispatch(vst::effEditOpen, 0, 0, window.hwnd), 1);
     instance->editor->saveBank();

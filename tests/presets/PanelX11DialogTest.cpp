@@ -37,8 +37,8 @@ struct PanelX11Test : ::testing::Test {
         hostWindow = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 450, 460, 0, 0, 0);
         XMapWindow(display, hostWindow);
         XSync(display, False);
-        folder = fs::temp_directory_path() /
-                 ("velda-x11-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = fs::temp_directory_path() / ("velda-x11-" + std::to_string(getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder / "bin");
         // No zenity, no kdialog: a PATH with nothing on it.
@@ -68,7 +68,10 @@ struct PanelX11Test : ::testing::Test {
         vst::AEffect* record = effect().getAeffect();
         return record->dispatcher(record, op, index, value, ptr, 0.0f);
     }
-    Window editorWindow() { return Window(reinterpret_cast<uintptr_t>(editor().getFrame()->getPlatformWindow()->nativeHandle())); }
+    Window editorWindow()
+    {
+        return Window(reinterpret_cast<uintptr_t>(editor().getFrame()->getPlatformWindow()->nativeHandle()));
+    }
     template <typename Condition>
     bool idleUntil(Condition condition)
     {
@@ -139,7 +142,8 @@ TEST_F(PanelX11Test, WithoutABusOurDialogSavesAndLoadsPresetsAndBanks)
         int save, load;
         const char* name;
         const char* file;
-    } cases[] = {{kSavePreset, kLoadPreset, "x preset", "x preset.vdp"}, {kSaveBank, kLoadBank, "x bank", "x bank.vdb"}};
+    } cases[] = {{kSavePreset, kLoadPreset, "x preset", "x preset.vdp"},
+                 {kSaveBank, kLoadBank, "x bank", "x bank.vdb"}};
     for (const Case& c : cases) {
         effect().selectProgram(3);
         clickButton(c.save);

@@ -57,9 +57,9 @@ TEST_F(PresetDefaultsTest, StoredBankLoadsInANewInstanceOfTheSameProductOnly)
     EXPECT_TRUE(readStoredRecord("Emberline10", StoredRecord::DefaultBank, emberlineLayout.bankRecordSize()).empty());
     // Even under a key of its own, another product's record is refused by its ID.
     Bytes other(emberlineLayout.tableSize());
-    EXPECT_NE(readBankRecord(emberlineLayout, readStoredRecord("Emberline20", StoredRecord::DefaultBank, 6485), false,
-                             other),
-              RecordResult::Loaded);
+    EXPECT_NE(
+        readBankRecord(emberlineLayout, readStoredRecord("Emberline20", StoredRecord::DefaultBank, 6485), false, other),
+        RecordResult::Loaded);
 }
 
 TEST_F(PresetDefaultsTest, MemoriesAndDefaultPresetAreSeparateValues)

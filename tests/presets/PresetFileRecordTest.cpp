@@ -58,8 +58,9 @@ TEST(PresetFileRecord, RoundTripsInBothByteOrders)
         for (const bool bigEndian : {false, true}) {
             SCOPED_TRACE(bigEndian ? "stored big-endian" : "stored little-endian");
             Bytes loadedProgram(layout.programRecordSize());
-            EXPECT_EQ(readPresetRecord(layout, bigEndian ? otherByteOrder(layout, preset) : preset, false, loadedProgram),
-                      RecordResult::Loaded);
+            EXPECT_EQ(
+                readPresetRecord(layout, bigEndian ? otherByteOrder(layout, preset) : preset, false, loadedProgram),
+                RecordResult::Loaded);
             EXPECT_EQ(loadedProgram, program);
             Bytes loadedTable(layout.tableSize());
             EXPECT_EQ(readBankRecord(layout, bigEndian ? otherByteOrder(layout, bank) : bank, false, loadedTable),

@@ -63,7 +63,8 @@ protected:
     static std::vector<float> render(CPresetSystemEffect& effect, float rate, int frames)
     {
         std::vector<float> left(frames), right(frames), outLeft(frames), outRight(frames);
-        for (int i = 0; i < frames; ++i) left[i] = right[i] = 0.5f * (float)std::sin(2.0 * 3.14159265358979323846 * 220.0 * i / rate);
+        for (int i = 0; i < frames; ++i)
+            left[i] = right[i] = 0.5f * (float)std::sin(2.0 * 3.14159265358979323846 * 220.0 * i / rate);
         for (int at = 0; at < frames; at += 512) {
             const int n = std::min(512, frames - at);
             float* in[2] = {left.data() + at, right.data() + at};
@@ -198,13 +199,27 @@ TEST_P(HostValues, EveryStepAHostDerivesFromThePropertiesLandsOnItsChoice)
 TEST_P(HostValues, NullPointersForEveryPointerOpcodeAnswerSafely)
 {
     auto effect = make();
-    const VstInt32 opcodes[] = {effSetProgramName,         effGetProgramName,       effGetParamLabel,
-                                effGetParamDisplay,        effGetParamName,         effEditGetRect,
-                                effGetChunk,               effSetChunk,             effGetProgramNameIndexed,
-                                effGetInputProperties,     effGetOutputProperties,  effSetSpeakerArrangement,
-                                effGetEffectName,          effGetVendorString,      effGetProductString,
-                                effCanDo,                  effGetParameterProperties, effGetSpeakerArrangement,
-                                effVendorSpecific,         effGetMidiKeyName,       effString2Parameter};
+    const VstInt32 opcodes[] = {effSetProgramName,
+                                effGetProgramName,
+                                effGetParamLabel,
+                                effGetParamDisplay,
+                                effGetParamName,
+                                effEditGetRect,
+                                effGetChunk,
+                                effSetChunk,
+                                effGetProgramNameIndexed,
+                                effGetInputProperties,
+                                effGetOutputProperties,
+                                effSetSpeakerArrangement,
+                                effGetEffectName,
+                                effGetVendorString,
+                                effGetProductString,
+                                effCanDo,
+                                effGetParameterProperties,
+                                effGetSpeakerArrangement,
+                                effVendorSpecific,
+                                effGetMidiKeyName,
+                                effString2Parameter};
     for (const VstInt32 opcode : opcodes) {
         for (const VstInt32 index : {0, 1, 5}) {
             const VstIntPtr answer = dispatch(*effect, opcode, index, 0, nullptr);

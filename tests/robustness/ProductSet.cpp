@@ -52,7 +52,8 @@ float readMeters(CPresetSystemEffect& effect, Product product)
 {
     if (product == Product::Cindermote) {
         auto& engine = static_cast<Cindermote&>(effect).engine();
-        return engine.meterLeft.get() + engine.meterRight.get() + engine.overFlagLeft.get() + engine.overFlagRight.get();
+        return engine.meterLeft.get() + engine.meterRight.get() + engine.overFlagLeft.get() +
+               engine.overFlagRight.get();
     }
     auto& emberline = static_cast<Emberline&>(effect);
     return emberline.meterLeft.load() + emberline.meterRight.load() + emberline.overFlagLeft.load() +

@@ -14,9 +14,8 @@ using velda::platform::RegistryKey;
 
 namespace {
 
-constexpr Preference allPreferences[] = {Preference::VuIntegration, Preference::VuReference,
-                                         Preference::PpmIntegration, Preference::PpmReturn,
-                                         Preference::OverCounter,   Preference::KnobMode};
+constexpr Preference allPreferences[] = {Preference::VuIntegration, Preference::VuReference, Preference::PpmIntegration,
+                                         Preference::PpmReturn,     Preference::OverCounter, Preference::KnobMode};
 
 struct PreferenceStoreTest : ::testing::Test {
     platform::ScopedRegistryRoot root;
@@ -46,7 +45,7 @@ TEST_F(PreferenceStoreTest, DefaultsWithoutAnyKey)
     std::uint32_t bits;
     const float overCount = readPreference(Preference::OverCounter);
     std::memcpy(&bits, &overCount, 4);
-    EXPECT_EQ(bits, 0x3E638E39u);  // 2/9 rounded to a 32-bit float
+    EXPECT_EQ(bits, 0x3E638E39u);                            // 2/9 rounded to a 32-bit float
     EXPECT_FALSE(RegistryKey::openForQuery("Emberline20"));  // reading creates nothing
 }
 

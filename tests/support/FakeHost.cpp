@@ -16,8 +16,8 @@ FakeHost::~FakeHost()
     if (current == this) current = nullptr;
 }
 
-vst::VstIntPtr FakeHost::callback(vst::AEffect* effect, vst::VstInt32 opcode, vst::VstInt32 index,
-                                  vst::VstIntPtr value, void* ptr, float opt)
+vst::VstIntPtr FakeHost::callback(vst::AEffect* effect, vst::VstInt32 opcode, vst::VstInt32 index, vst::VstIntPtr value,
+                                  void* ptr, float opt)
 {
     return current ? current->answer(effect, opcode, index, value, ptr, opt) : 0;
 }

@@ -38,7 +38,8 @@ TEST_F(Events, CircularKnobMapsAnglesFromTheLowerLeftClockwise)
         {{60, 99}, 1.0f},     // the gap, nearer the end
         {{40, 99}, 0.0f},     // the gap, nearer the start
     };
-    for (const auto& c : cases) EXPECT_NEAR(knob->valueFromPoint(c.where), c.value, 1e-5) << c.where.x << "," << c.where.y;
+    for (const auto& c : cases)
+        EXPECT_NEAR(knob->valueFromPoint(c.where), c.value, 1e-5) << c.where.x << "," << c.where.y;
 }
 
 TEST_F(Events, CircularDragDoesNotJumpAcrossTheGap)
@@ -90,7 +91,7 @@ TEST_F(Events, ButtonsAndSwitches)
     std::vector<std::pair<int32_t, float>> got;
     for (const auto& r : listener.reports) got.emplace_back(r.tag, r.value);
     const std::vector<std::pair<int32_t, float>> expected{{1, 1.0f}, {1, 0.0f}, {2, 1.0f}, {2, 0.0f}, {3, -1.0f},
-                                                          {3, 0.0f}, {3, 1.0f},  {3, 0.0f}, {4, 1.0f}, {4, 0.0f}};
+                                                          {3, 0.0f}, {3, 1.0f}, {3, 0.0f}, {4, 1.0f}, {4, 0.0f}};
     EXPECT_EQ(got, expected);
 }
 

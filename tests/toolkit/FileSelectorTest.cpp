@@ -75,11 +75,13 @@ class OwnFileDialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() / ("velda-dialog-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = fs::temp_directory_path() /
+                 ("velda-dialog-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         for (const char* sub : {"zeta", "sub folder", ".git", "Alpha"}) fs::create_directories(folder / sub);
-        for (const char* file : {"b.vdp", "A.vdp", "c.VDP", "notes.txt", ".hidden.vdp", "with space.vdp", "bank.vdb", "novdp"})
+        for (const char* file :
+             {"b.vdp", "A.vdp", "c.VDP", "notes.txt", ".hidden.vdp", "with space.vdp", "bank.vdb", "novdp"})
             std::ofstream(folder / file) << "x";
         // Spelled as UTF-8 wherever the system keeps names in another form.
         std::ofstream(folder / fs::path(u8"\u00dcnic\u00f6de.vdp")) << "x";
@@ -97,7 +99,8 @@ protected:
     CFileDialog* start(bool save, const std::string& name = "")
     {
         if (selector) selector->forget();
-        selector = CNewFileSelector::create(frame, save ? CNewFileSelector::kSelectSaveFile : CNewFileSelector::kSelectFile);
+        selector =
+            CNewFileSelector::create(frame, save ? CNewFileSelector::kSelectSaveFile : CNewFileSelector::kSelectFile);
         selector->setTitle(save ? "Save preset" : "Load preset");
         selector->setInitialDirectory(folder.string().c_str());
         if (save) {
@@ -144,10 +147,16 @@ TEST_F(OwnFileDialog, ListsFoldersThenMatchingFilesSortedWithoutHiddenOnes)
 {
     CFileDialog* dialog = start(false);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(names(dialog), (std::vector<std::string>{"Alpha/", "sub folder/", "zeta/", "A.vdp", "b.vdp", "c.VDP",
-                                                         "with space.vdp", "\xc3\x9cnic\xc3\xb6" "de.vdp"}));
+    EXPECT_EQ(names(dialog),
+              (std::vector<std::string>{"Alpha/", "sub folder/", "zeta/", "A.vdp", "b.vdp", "c.VDP", "with space.vdp",
+                                        "\xc3\x9cnic\xc3\xb6"
+                                        "de.vdp"}));
     EXPECT_EQ(folderOf(dialog), top());
-    EXPECT_EQ(displayText("\xc3\x9cnic\xc3\xb6" "de \xe2\x82\xac"), "\xdcnic\xf6" "de ?") << "one byte a character";
+    EXPECT_EQ(displayText("\xc3\x9cnic\xc3\xb6"
+                          "de \xe2\x82\xac"),
+              "\xdcnic\xf6"
+              "de ?")
+        << "one byte a character";
 }
 
 TEST_F(OwnFileDialog, FitsTheSmallestEditorWithRoomForItsRows)
@@ -157,8 +166,8 @@ TEST_F(OwnFileDialog, FitsTheSmallestEditorWithRoomForItsRows)
     for (CView* view : {static_cast<CView*>(dialog->getList()), static_cast<CView*>(dialog->getNameField()),
                         static_cast<CView*>(dialog->getOkButton()), static_cast<CView*>(dialog->getCancelButton())}) {
         CRect r = view->getViewSize();
-        EXPECT_TRUE(dialog->getBox().rectOverlap(r) && r.left >= dialog->getBox().left && r.right <= dialog->getBox().right &&
-                    r.bottom <= dialog->getBox().bottom);
+        EXPECT_TRUE(dialog->getBox().rectOverlap(r) && r.left >= dialog->getBox().left &&
+                    r.right <= dialog->getBox().right && r.bottom <= dialog->getBox().bottom);
     }
     EXPECT_LE(dialog->getBox().bottom, frameRect.bottom);
     EXPECT_GE(dialog->getList()->visibleRows(), 12);
@@ -189,7 +198,9 @@ TEST_F(OwnFileDialog, KeysMoveEnterFoldersGoBackFindAndOpen)
     type("wi");
     EXPECT_EQ(selectedName(dialog), "with space.vdp");
     key(VKEY_END);
-    EXPECT_EQ(selectedName(dialog), "\xc3\x9cnic\xc3\xb6" "de.vdp");
+    EXPECT_EQ(selectedName(dialog),
+              "\xc3\x9cnic\xc3\xb6"
+              "de.vdp");
     key(VKEY_UP);
     key(VKEY_RETURN);
     EXPECT_EQ(chosen(), in("with space.vdp"));

@@ -58,9 +58,18 @@ protected:
     {
         if (frame) frame->close();
     }
-    void press(double x, double y, CButtonState buttons = kLButton) { frame->platformMouseDown(x, y, uint32_t(buttons)); }
-    void drag(double x, double y, CButtonState buttons = kLButton) { frame->platformMouseMoved(x, y, uint32_t(buttons)); }
-    void release(double x, double y, CButtonState buttons = kLButton) { frame->platformMouseUp(x, y, uint32_t(buttons)); }
+    void press(double x, double y, CButtonState buttons = kLButton)
+    {
+        frame->platformMouseDown(x, y, uint32_t(buttons));
+    }
+    void drag(double x, double y, CButtonState buttons = kLButton)
+    {
+        frame->platformMouseMoved(x, y, uint32_t(buttons));
+    }
+    void release(double x, double y, CButtonState buttons = kLButton)
+    {
+        frame->platformMouseUp(x, y, uint32_t(buttons));
+    }
     void click(double x, double y, CButtonState buttons = kLButton)
     {
         press(x, y, buttons);

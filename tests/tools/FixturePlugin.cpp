@@ -108,9 +108,15 @@ struct Fixture {
     {
         static const char* const names[kParams] = {"Gain", "Bypass"};
         switch (opcode) {
-        case effClose: delete this; return 1;
-        case effGetParamName: copy(ptr, index < kParams ? names[index] : ""); return 0;
-        case effGetParamLabel: copy(ptr, index == 0 ? "x" : ""); return 0;
+        case effClose:
+            delete this;
+            return 1;
+        case effGetParamName:
+            copy(ptr, index < kParams ? names[index] : "");
+            return 0;
+        case effGetParamLabel:
+            copy(ptr, index == 0 ? "x" : "");
+            return 0;
         case effGetParamDisplay: {
             char text[16];
             std::snprintf(text, sizeof text, "%.3f", index < kParams ? programs[current].values[index] : 0.0f);
@@ -123,11 +129,14 @@ struct Fixture {
                 ringAt = 0;
             }
             return 0;
-        case effGetProgramName: copy(ptr, programs[current].name); return 0;
+        case effGetProgramName:
+            copy(ptr, programs[current].name);
+            return 0;
         case effSetProgram:
             if (kVisiblePrograms > 1 && value >= 0 && value < kPrograms) current = (int)value;
             return 0;
-        case effGetProgram: return kVisiblePrograms > 1 ? current : 0;
+        case effGetProgram:
+            return kVisiblePrograms > 1 ? current : 0;
         case effGetProgramNameIndexed:
             if (index < 0 || index >= kPrograms) return 0;
 #ifndef VELDA_FIXTURE_FAULTY
@@ -135,16 +144,29 @@ struct Fixture {
 #endif
             copy(ptr, programs[index].name);
             return 1;
-        case effGetChunk: return getChunk((void**)ptr);
-        case effSetChunk: return setChunk(ptr, value);
-        case effGetEffectName: copy(ptr, "Velda Fixture"); return 1;
-        case effGetVendorString: copy(ptr, "velda tests"); return 1;
-        case effGetProductString: copy(ptr, "Velda Fixture gain"); return 1;
-        case effGetVendorVersion: return 7;
-        case effGetPlugCategory: return kPlugCategEffect;
-        case effGetVstVersion: return kVstVersion;
-        case effCanBeAutomated: return 1;
-        default: return 0;
+        case effGetChunk:
+            return getChunk((void**)ptr);
+        case effSetChunk:
+            return setChunk(ptr, value);
+        case effGetEffectName:
+            copy(ptr, "Velda Fixture");
+            return 1;
+        case effGetVendorString:
+            copy(ptr, "velda tests");
+            return 1;
+        case effGetProductString:
+            copy(ptr, "Velda Fixture gain");
+            return 1;
+        case effGetVendorVersion:
+            return 7;
+        case effGetPlugCategory:
+            return kPlugCategEffect;
+        case effGetVstVersion:
+            return kVstVersion;
+        case effCanBeAutomated:
+            return 1;
+        default:
+            return 0;
         }
     }
 };

@@ -60,9 +60,11 @@ protected:
         }
         char scaleText[16];
         std::snprintf(scaleText, sizeof scaleText, "%g", scale);
-        const std::filesystem::path out = std::filesystem::temp_directory_path() /
-                                          (std::string("velda-scaled-") + editor.product + "-" + page + "-" + scaleText + ".png");
-        const ToolResult result = runVelda({"screenshot", plugin, nativePath(out), "--page", page, "--scale", scaleText});
+        const std::filesystem::path out =
+            std::filesystem::temp_directory_path() /
+            (std::string("velda-scaled-") + editor.product + "-" + page + "-" + scaleText + ".png");
+        const ToolResult result =
+            runVelda({"screenshot", plugin, nativePath(out), "--page", page, "--scale", scaleText});
         Picture picture;
         EXPECT_EQ(result.exitCode, 0) << result.output;
         EXPECT_TRUE(load(out.string(), picture)) << out;
@@ -98,7 +100,8 @@ Steps strongSteps(const Picture& p)
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x + 1 < p.width; ++x) {
             const uint8_t *a = p.at(x, y), *b = p.at(x + 1, y);
-            if (std::abs(int(a[0]) - int(b[0])) + std::abs(int(a[1]) - int(b[1])) + std::abs(int(a[2]) - int(b[2])) > 255)
+            if (std::abs(int(a[0]) - int(b[0])) + std::abs(int(a[1]) - int(b[1])) + std::abs(int(a[2]) - int(b[2])) >
+                255)
                 ++(x % 2 == 0 ? steps.insidePairs : steps.betweenPairs);
         }
     return steps;
@@ -112,7 +115,8 @@ TEST_F(ScaledScreenshots, EachScaleHasItsExactSizeAndShowsTheSameEditor)
             Picture golden;
             const char* source = std::getenv("VELDA_SOURCE_DIR");
             ASSERT_NE(source, nullptr);
-            ASSERT_TRUE(load(std::string(source) + "/tests/tools/golden/" + editor.product + "-" + page + ".png", golden));
+            ASSERT_TRUE(
+                load(std::string(source) + "/tests/tools/golden/" + editor.product + "-" + page + ".png", golden));
             Picture single;
             for (double scale : kScales) {
                 SCOPED_TRACE(scale);

@@ -57,10 +57,7 @@ std::string buildFile(const std::string& relative)
     return nativePath(fs::path(environment("VELDA_BINARY_DIR")) / relative);
 }
 
-std::string pluginFile(const std::string& name)
-{
-    return nativePath(fs::path(environment("VELDA_PLUGIN_DIR")) / name);
-}
+std::string pluginFile(const std::string& name) { return nativePath(fs::path(environment("VELDA_PLUGIN_DIR")) / name); }
 
 bool fileExists(const std::string& path)
 {
@@ -114,8 +111,13 @@ void writeText(const std::string& path, const std::string& text)
 void writeFloatWav(const std::string& path, const Channels& channels, int sampleRate)
 {
     std::string bytes;
-    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) bytes += (char)(v >> (8 * i)); };
-    auto put16 = [&](uint16_t v) { bytes += (char)v; bytes += (char)(v >> 8); };
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes += (char)(v >> (8 * i));
+    };
+    auto put16 = [&](uint16_t v) {
+        bytes += (char)v;
+        bytes += (char)(v >> 8);
+    };
     uint16_t count = (uint16_t)channels.size();
     uint32_t frames = channels.empty() ? 0 : (uint32_t)channels[0].size();
     uint32_t dataSize = frames * count * 4;
@@ -143,8 +145,13 @@ void writeFloatWav(const std::string& path, const Channels& channels, int sample
 void writePcm16Wav(const std::string& path, const std::vector<std::vector<int16_t>>& channels, int sampleRate)
 {
     std::string bytes;
-    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) bytes += (char)(v >> (8 * i)); };
-    auto put16 = [&](uint16_t v) { bytes += (char)v; bytes += (char)(v >> 8); };
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes += (char)(v >> (8 * i));
+    };
+    auto put16 = [&](uint16_t v) {
+        bytes += (char)v;
+        bytes += (char)(v >> 8);
+    };
     uint16_t count = (uint16_t)channels.size();
     uint32_t frames = (uint32_t)channels[0].size();
     bytes += "RIFF";

@@ -27,7 +27,10 @@ constexpr bool kAllocationsVisible = true;
 #endif
 #endif
 
-std::string fixture(const std::string& name) { return buildFile(std::string("tests/fixtures/") + name + kLibrarySuffix); }
+std::string fixture(const std::string& name)
+{
+    return buildFile(std::string("tests/fixtures/") + name + kLibrarySuffix);
+}
 
 // The outcome word of one check's report line, or "" when the check did not report.
 std::string outcome(const std::string& output, const std::string& check)
@@ -45,11 +48,12 @@ constexpr const char* kCompanions = "other plug-ins at once, open/close churn";
 
 TEST(ValidateChecks, CleanEditorFixturePassesEveryNewSection)
 {
-    ToolResult result = runVelda({"validate", fixture("VeldaValidateEditor"), "--strictness", "1", "--with", fixture("VeldaFixture")});
+    ToolResult result =
+        runVelda({"validate", fixture("VeldaValidateEditor"), "--strictness", "1", "--with", fixture("VeldaFixture")});
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    for (const char* check : {"size before open", kCycles, "effClose with the editor open",
-                              "key and idle opcodes while the editor is closed", "setParameter ignores NaN and infinity",
-                              kCompanions})
+    for (const char* check :
+         {"size before open", kCycles, "effClose with the editor open",
+          "key and idle opcodes while the editor is closed", "setParameter ignores NaN and infinity", kCompanions})
         EXPECT_EQ(outcome(result.output, check), "pass") << check << "\n" << result.output;
     EXPECT_EQ(outcome(result.output, kAllocations), kAllocationsVisible ? "pass" : "skip") << result.output;
     EXPECT_NE(result.output.find("2 plug-ins"), std::string::npos) << result.output;
@@ -90,7 +94,8 @@ TEST(ValidateChecks, OwnPluginsTogether)
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(outcome(result.output, kCompanions), "pass") << result.output;
     EXPECT_EQ(outcome(result.output, "refuses a chunk with NaN and infinite values"), "pass") << result.output;
-    EXPECT_EQ(runVelda({"validate", pluginFile(names[0] + kLibrarySuffix), "--with", fixture("NoSuchPlugin")}).exitCode, 1);
+    EXPECT_EQ(runVelda({"validate", pluginFile(names[0] + kLibrarySuffix), "--with", fixture("NoSuchPlugin")}).exitCode,
+              1);
 }
 
 }  // namespace

@@ -78,29 +78,54 @@ struct EditorFixture {
             break;
         }
         switch (opcode) {
-        case effClose: delete this; return 1;
-        case effEditGetRect: *(ERect**)ptr = &rect; return 1;
-        case effEditOpen: return open(ptr);
+        case effClose:
+            delete this;
+            return 1;
+        case effEditGetRect:
+            *(ERect**)ptr = &rect;
+            return 1;
+        case effEditOpen:
+            return open(ptr);
         case effEditClose:
             if (parent) parent->isOpen = 0;
             parent = nullptr;
             return 1;
-        case effEditIdle: idle(); return 1;
-        case effGetEffectName: std::strcpy((char*)ptr, "Velda Editor Fixture"); return 1;
-        case effGetVendorString: std::strcpy((char*)ptr, "velda tests"); return 1;
-        case effGetProductString: std::strcpy((char*)ptr, "Velda Editor Fixture"); return 1;
-        case effGetParamName: std::strcpy((char*)ptr, "Gain"); return 0;
-        case effGetParamLabel: std::strcpy((char*)ptr, "x"); return 0;
-        case effGetParamDisplay: std::strcpy((char*)ptr, gain < 0.5f ? "low" : "high"); return 0;
-        case effGetVstVersion: return kVstVersion;
-        case effGetPlugCategory: return kPlugCategEffect;
-        case effCanBeAutomated: return 1;
-        case effGetProgramName: std::strcpy((char*)ptr, "Default"); return 0;
+        case effEditIdle:
+            idle();
+            return 1;
+        case effGetEffectName:
+            std::strcpy((char*)ptr, "Velda Editor Fixture");
+            return 1;
+        case effGetVendorString:
+            std::strcpy((char*)ptr, "velda tests");
+            return 1;
+        case effGetProductString:
+            std::strcpy((char*)ptr, "Velda Editor Fixture");
+            return 1;
+        case effGetParamName:
+            std::strcpy((char*)ptr, "Gain");
+            return 0;
+        case effGetParamLabel:
+            std::strcpy((char*)ptr, "x");
+            return 0;
+        case effGetParamDisplay:
+            std::strcpy((char*)ptr, gain < 0.5f ? "low" : "high");
+            return 0;
+        case effGetVstVersion:
+            return kVstVersion;
+        case effGetPlugCategory:
+            return kPlugCategEffect;
+        case effCanBeAutomated:
+            return 1;
+        case effGetProgramName:
+            std::strcpy((char*)ptr, "Default");
+            return 0;
         case effGetProgramNameIndexed:
             if (index != 0) return 0;
             std::strcpy((char*)ptr, "Default");
             return 1;
-        default: return 0;
+        default:
+            return 0;
         }
     }
 };

@@ -22,7 +22,10 @@ constexpr const char* kLibrarySuffix = ".so";
 
 constexpr int kFixtureLatency = 37;
 
-std::string fixture(const std::string& name) { return buildFile(std::string("tests/fixtures/") + name + kLibrarySuffix); }
+std::string fixture(const std::string& name)
+{
+    return buildFile(std::string("tests/fixtures/") + name + kLibrarySuffix);
+}
 
 // A deterministic, non-trivial stereo test signal.
 Channels testSignal(size_t frames, int channelCount = 2)
@@ -42,7 +45,8 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("velda-tool-" + std::string(info->name()) + "-" + std::to_string(processId()));
+        dir =
+            fs::temp_directory_path() / ("velda-tool-" + std::string(info->name()) + "-" + std::to_string(processId()));
         fs::create_directories(dir);
         ASSERT_TRUE(fileExists(veldaExecutable())) << veldaExecutable();
         ASSERT_TRUE(fileExists(fixture("VeldaFixture"))) << fixture("VeldaFixture");
@@ -76,8 +80,8 @@ TEST_F(VeldaTool, RenderLinesUpWithTheInputAtAnyBlockSizeAndPrecision)
 {
     Channels input = testSignal(3000);
     writeFloatWav(file("in.wav"), input);
-    const std::vector<std::vector<std::string>> options = {{}, {"--block", "1"}, {"--block", "17"}, {"--double"},
-                                                           {"--block", "4096", "--rate", "96000"}};
+    const std::vector<std::vector<std::string>> options = {
+        {}, {"--block", "1"}, {"--block", "17"}, {"--double"}, {"--block", "4096", "--rate", "96000"}};
     for (const auto& extra : options) {
         std::vector<std::string> arguments = {"render", fixture("VeldaFixture"), file("in.wav"), file("out.wav")};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
@@ -94,7 +98,8 @@ TEST_F(VeldaTool, RenderLinesUpWhenTheLatencyIsAnnouncedWhileProcessing)
 {
     Channels input = testSignal(3000);
     writeFloatWav(file("in.wav"), input);
-    ToolResult result = runVelda({"render", fixture("VeldaLateLatency"), file("in.wav"), file("out.wav"), "--block", "256"});
+    ToolResult result =
+        runVelda({"render", fixture("VeldaLateLatency"), file("in.wav"), file("out.wav"), "--block", "256"});
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(result.output.find("changed its latency from 0 to 37"), std::string::npos) << result.output;
     EXPECT_EQ(readFloatWav(file("out.wav")), input);
@@ -129,7 +134,8 @@ TEST_F(VeldaTool, RenderAppliesChunkThenProgramThenParameterValues)
         ASSERT_EQ(result.exitCode, 0) << c.options[0] << " " << c.options[1] << "\n" << result.output;
         Channels output = readFloatWav(file("out.wav"));
         ASSERT_EQ(output[1].size(), input[1].size());
-        for (size_t i = 0; i < input[1].size(); ++i) ASSERT_EQ(output[1][i], input[1][i] * c.gain) << c.options[1] << " at " << i;
+        for (size_t i = 0; i < input[1].size(); ++i)
+            ASSERT_EQ(output[1][i], input[1][i] * c.gain) << c.options[1] << " at " << i;
     }
 }
 
@@ -148,7 +154,8 @@ TEST_F(VeldaTool, RenderKeepsTheSampleFormatAndClipsIntegers)
     EXPECT_EQ(bits, 16);
 
     // Gain 2: integer output clips at full scale instead of wrapping round.
-    ASSERT_EQ(runVelda({"render", fixture("VeldaFixture"), file("in16.wav"), file("loud.wav"), "--set", "0=1"}).exitCode, 0);
+    ASSERT_EQ(
+        runVelda({"render", fixture("VeldaFixture"), file("in16.wav"), file("loud.wav"), "--set", "0=1"}).exitCode, 0);
     auto loud = readPcm16Wav(file("loud.wav"));
     ASSERT_EQ(loud.size(), 2u);
     for (size_t i = 0; i < input[0].size(); ++i) {
@@ -178,7 +185,8 @@ TEST_F(VeldaTool, ProgramsShownToTheHostAreSelectedWithSetProgram)
 
     Channels input = testSignal(400);
     writeFloatWav(file("in.wav"), input);
-    ToolResult render = runVelda({"render", fixture("VeldaVstPrograms"), file("in.wav"), file("out.wav"), "--program", "Half"});
+    ToolResult render =
+        runVelda({"render", fixture("VeldaVstPrograms"), file("in.wav"), file("out.wav"), "--program", "Half"});
     ASSERT_EQ(render.exitCode, 0) << render.output;
     Channels output = readFloatWav(file("out.wav"));
     for (size_t i = 0; i < input[0].size(); ++i) ASSERT_EQ(output[0][i], input[0][i] * 0.5f) << i;
@@ -277,7 +285,8 @@ TEST_F(VeldaTool, DemoWritesAudioAndAPlotPerProgram)
     for (const Expected& e : expected) {
         Channels output = readFloatWav(nativePath(demo / (std::string(e.stem) + ".wav")));
         ASSERT_EQ(output[0].size(), input[0].size()) << e.stem;
-        for (size_t i = 0; i < input[0].size(); i += 97) ASSERT_EQ(output[0][i], input[0][i] * e.gain) << e.stem << " " << i;
+        for (size_t i = 0; i < input[0].size(); i += 97)
+            ASSERT_EQ(output[0][i], input[0][i] * e.gain) << e.stem << " " << i;
         std::string png = readText(nativePath(demo / (std::string(e.stem) + ".png")));
         ASSERT_GT(png.size(), 1000u) << e.stem;
         EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << e.stem;
@@ -308,23 +317,28 @@ TEST_F(VeldaTool, ValidatePassesAWellBehavedPlugin)
     ToolResult result = runVelda({"validate", fixture("VeldaFixture"), "--strictness", "2", "--seed", "9"});
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(result.output.find(" 0 failed"), std::string::npos) << result.output;
-    EXPECT_NE(reportLine(result.output, "reported latency = impulse delay in bypass").find("pass  reported 37, measured 37"),
-              std::string::npos)
+    EXPECT_NE(
+        reportLine(result.output, "reported latency = impulse delay in bypass").find("pass  reported 37, measured 37"),
+        std::string::npos)
         << result.output;
-    EXPECT_NE(reportLine(result.output, "refuses 1 MB of random bytes").find("pass"), std::string::npos) << result.output;
+    EXPECT_NE(reportLine(result.output, "refuses 1 MB of random bytes").find("pass"), std::string::npos)
+        << result.output;
 }
 
 TEST_F(VeldaTool, ValidateFailsAFaultyPlugin)
 {
     ToolResult result = runVelda({"validate", fixture("VeldaFaulty"), "--strictness", "1"});
     EXPECT_EQ(result.exitCode, 1) << result.output;
-    EXPECT_NE(reportLine(result.output, "reported latency = impulse delay in bypass").find("FAIL  reported 30, measured 37"),
-              std::string::npos)
+    EXPECT_NE(
+        reportLine(result.output, "reported latency = impulse delay in bypass").find("FAIL  reported 30, measured 37"),
+        std::string::npos)
         << result.output;
-    EXPECT_NE(reportLine(result.output, "refuses truncated by one byte").find("FAIL"), std::string::npos) << result.output;
+    EXPECT_NE(reportLine(result.output, "refuses truncated by one byte").find("FAIL"), std::string::npos)
+        << result.output;
     EXPECT_NE(reportLine(result.output, "chunk get, set, get").find("pass"), std::string::npos) << result.output;
     // Its crash on a null pointer is reported from the child process, and validation goes on.
-    EXPECT_NE(reportLine(result.output, "every pointer opcode with a null pointer (in a child process)").find("FAIL  the child crashed"),
+    EXPECT_NE(reportLine(result.output, "every pointer opcode with a null pointer (in a child process)")
+                  .find("FAIL  the child crashed"),
               std::string::npos)
         << result.output;
     EXPECT_NE(result.output.find("[load]"), std::string::npos) << result.output;
