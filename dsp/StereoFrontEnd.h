@@ -69,14 +69,6 @@ struct StereoFrontEndLanes {
         hw2 = hw1;
         hw1 = hw;
     }
-    // The same on the packed doubles of callers that hold them in the processor's own type.
-    template <typename Packed>
-    void step(Packed x, Packed di, Packed& h, Packed& hp, Packed& lp)
-    {
-        P ph, php, plp;
-        step(P::of(x), P::of(di), ph, php, plp);
-        h = ph.v, hp = php.v, lp = plp.v;
-    }
 
     void store(DcBlocker& dl, DcBlocker& dr, SplitFilter& lowL, SplitFilter& lowR, SplitFilter& highL,
                SplitFilter& highR) const

@@ -414,26 +414,24 @@ void detectBandsStereo(ChannelState& l, ChannelState& r, const BlockParams& p, c
         detectBands(r, p, ix, b, false, n, ur);
         return;
     }
-    const __m128d lowGain = _mm_set1_pd(p.lowGain), highGain = _mm_set1_pd(p.highGain);
-    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+    using P = Lanes<2>;
+    const P lowGain(p.lowGain), highGain(p.highGain);
     for (int i = 0; i < n; ++i) {
         const int w = (ix.w + i) & mask;
-        const __m128d h = _mm_load_pd(b.bands.h + 2 * i);
-        const __m128d hp = _mm_load_pd(b.bands.hp + 2 * i);
-        const __m128d lp = _mm_load_pd(b.bands.lp + 2 * i);
+        const P h = P::load(b.bands.h + 2 * i);
+        const P hp = P::load(b.bands.hp + 2 * i);
+        const P lp = P::load(b.bands.lp + 2 * i);
         // threeBands in each lane
-        const __m128d hMinusLp = _mm_sub_pd(h, lp);
-        const __m128d low = _mm_mul_pd(_mm_sub_pd(h, hp), lowGain);
-        const __m128d mid = _mm_sub_pd(hp, hMinusLp);
-        const __m128d high = _mm_mul_pd(hMinusLp, highGain);
-        _mm_storel_pd(l.bandLow + w, low), _mm_storeh_pd(r.bandLow + w, low);
-        _mm_storel_pd(l.bandMid + w, mid), _mm_storeh_pd(r.bandMid + w, mid);
-        _mm_storel_pd(l.bandHigh + w, high), _mm_storeh_pd(r.bandHigh + w, high);
-        const __m128d aLow = _mm_and_pd(low, magnitude), aMid = _mm_and_pd(mid, magnitude);
-        const __m128d aHigh = _mm_and_pd(high, magnitude);
-        _mm_storel_pd(ul.pLow + i, aLow), _mm_storeh_pd(ur.pLow + i, aLow);
-        _mm_storel_pd(ul.pMid + i, aMid), _mm_storeh_pd(ur.pMid + i, aMid);
-        _mm_storel_pd(ul.pHigh + i, aHigh), _mm_storeh_pd(ur.pHigh + i, aHigh);
+        const P hMinusLp = h - lp;
+        const P low = (h - hp) * lowGain;
+        const P mid = hp - hMinusLp;
+        const P high = hMinusLp * highGain;
+        low.scatter(l.bandLow + w, r.bandLow + w);
+        mid.scatter(l.bandMid + w, r.bandMid + w);
+        high.scatter(l.bandHigh + w, r.bandHigh + w);
+        ul.pLow[i] = std::fabs(low.lane<0>()), ur.pLow[i] = std::fabs(low.lane<1>());
+        ul.pMid[i] = std::fabs(mid.lane<0>()), ur.pMid[i] = std::fabs(mid.lane<1>());
+        ul.pHigh[i] = std::fabs(high.lane<0>()), ur.pHigh[i] = std::fabs(high.lane<1>());
     }
     readRing(l.bandLow, ix.r, mask, ul.dLow, n);
     readRing(l.bandMid, ix.r, mask, ul.dMid, n);
@@ -579,28 +577,24 @@ void linkedSingleBandDetect(EngineState& s, const BlockParams& p, const ReleaseS
     StereoFrontEndLanes front(s.dcCoefs, s.lowSplitCoefs, s.highSplitCoefs, l.dc, r.dc, l.lowSplit, r.lowSplit,
                               l.highSplit, r.highSplit);
     Envelope::Stepper<true, Auto> env(l.limiter, s.timing.attackCoef, s.timing.releaseCoef, shape);
-    const __m128d lowLess1 = _mm_set1_pd(p.lowGain - 1.0), highLess1 = _mm_set1_pd(p.highGain - 1.0);
-    const __m128d aim = _mm_set1_pd(kLimiterAim);
-    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+    using P = Lanes<2>;
+    const P lowLess1(p.lowGain - 1.0), highLess1(p.highGain - 1.0);
+    const P aim(kLimiterAim);
     double pk[2 * kWorkBlock];
     int w = ix.w, q = ix.r;
     for (int i = 0; i < n; ++i) {
         const double di = s.offset.next();
         d[i] = di;
-        __m128d h, hp, lp;
-        front.step(_mm_set_pd(r.in[i] + di, l.in[i] + di), _mm_set1_pd(di), h, hp, lp);
-        // toneShaped in each lane
-        const __m128d t = _mm_add_pd(_mm_add_pd(h, _mm_mul_pd(_mm_sub_pd(h, hp), lowLess1)),
-                                     _mm_mul_pd(_mm_sub_pd(h, lp), highLess1));
-        _mm_storel_pd(&l.sum[w], t);
-        _mm_storeh_pd(&r.sum[w], t);
+        P h, hp, lp;
+        front.step(P::set(l.in[i] + di, r.in[i] + di), P(di), h, hp, lp);
+        const P t = h + (h - hp) * lowLess1 + (h - lp) * highLess1;  // toneShaped in each lane
+        t.scatter(&l.sum[w], &r.sum[w]);
         yl[i] = l.sum[q];
         yr[i] = r.sum[q];
         // std::max(|sl|, |sr|) is |sr| when |sl| < |sr|, else |sl|
-        const __m128d mag = _mm_and_pd(_mm_mul_pd(t, aim), magnitude);
-        const __m128d magR = _mm_unpackhi_pd(mag, mag);
-        const __m128d lessL = _mm_cmplt_sd(mag, magR);
-        const double v = _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(lessL, magR), _mm_andnot_pd(lessL, mag)));
+        const P aimed = t * aim;
+        const double magL = std::fabs(aimed.lane<0>()), magR = std::fabs(aimed.lane<1>());
+        const double v = ifGreater(magR, magL, magR, magL);
         pk[i] = l.peakLimiter.next(w, q, mask, v, di);
         w = (w + 1) & mask;
         q = (q + 1) & mask;
