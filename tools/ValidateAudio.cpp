@@ -122,29 +122,28 @@ void validateAudio(Validator& v)
         });
     }
 
-    v.check("second channel unconnected", [&] {
-        auto host = v.loadOpen(44100.0, 512);
-        if (host->effect()->numInputs < 2 || host->effect()->numOutputs < 2)
-            return CheckResult::skip("fewer than two channels");
-        host->resume();
-        TestSignal signal(44100.0, v.seed());
-        AudioRunOptions options;
-        options.secondChannelUnconnected = true;
-        AudioStats stats = runAudio(*host, 44100, signal, options);
-        return stats.clean(kBound) ? CheckResult::pass(stats.describe()) : CheckResult::fail(stats.describe());
-    });
-    v.check("second channel unconnected and null", [&] {
-        if (v.strictness() < 6) return CheckResult::skip("from strictness 6");
-        auto host = v.loadOpen(44100.0, 512);
-        if (host->effect()->numInputs < 2 || host->effect()->numOutputs < 2)
-            return CheckResult::skip("fewer than two channels");
-        host->resume();
-        TestSignal signal(44100.0, v.seed());
-        AudioRunOptions options;
-        options.secondChannelNull = true;
-        AudioStats stats = runAudio(*host, 44100, signal, options);
-        return stats.clean(kBound) ? CheckResult::pass(stats.describe()) : CheckResult::fail(stats.describe());
-    });
+    // The second channel left unconnected: its pointers equal the first's, or are null.
+    const struct {
+        const char* name;
+        int fromStrictness;
+        bool null;
+    } kUnconnected[] = {{"second channel unconnected", 0, false}, {"second channel unconnected and null", 6, true}};
+    for (const auto& c : kUnconnected) {
+        v.check(c.name, [&] {
+            if (v.strictness() < c.fromStrictness)
+                return CheckResult::skip("from strictness " + std::to_string(c.fromStrictness));
+            auto host = v.loadOpen(44100.0, 512);
+            if (host->effect()->numInputs < 2 || host->effect()->numOutputs < 2)
+                return CheckResult::skip("fewer than two channels");
+            host->resume();
+            TestSignal signal(44100.0, v.seed());
+            AudioRunOptions options;
+            options.secondChannelUnconnected = !c.null;
+            options.secondChannelNull = c.null;
+            AudioStats stats = runAudio(*host, 44100, signal, options);
+            return stats.clean(kBound) ? CheckResult::pass(stats.describe()) : CheckResult::fail(stats.describe());
+        });
+    }
 
     v.check("reported latency = impulse delay in bypass", [&] {
         auto host = v.loadOpen(44100.0, 512);
