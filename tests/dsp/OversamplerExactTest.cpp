@@ -1,6 +1,7 @@
 // The oversampler against a plain per-sample model on 256- and 128-entry rings, bit for bit:
-// single and paired calls of every block length up to a work block, the plain delays and a reset after use,
-// with the sums in 128-, 256- and 512-bit vectors (each width the processor offers).
+// single and paired calls of every block length up to a work block, the plain delays and a
+// reset after use, with the sums in 128-, 256- and 512-bit vectors (each width the processor
+// offers).
 #include <gtest/gtest.h>
 
 #include <algorithm>
