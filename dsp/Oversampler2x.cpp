@@ -78,6 +78,8 @@ void Oversampler2x::reset()
     for (double& v : evens) v = 0.0;
     inputStart = 0;
     streamStart = 0;
+    evensStart = 0;
+    evensCurrent = false;
 }
 
 double* Oversampler2x::inputWindow(int n)
@@ -96,6 +98,15 @@ double* Oversampler2x::streamWindow(int count)
         streamStart = 0;
     }
     return stream + streamStart;
+}
+
+double* Oversampler2x::evensWindow(int m)
+{
+    if (evensStart + kEvensHistory + m > kEvensCapacity) {
+        std::memmove(evens, evens + evensStart, kEvensHistory * sizeof(double));
+        evensStart = 0;
+    }
+    return evens + evensStart;
 }
 
 // For input x(n) the interpolator pairs x(n - 128 + j) with x(n - 1 - j), except that the
@@ -137,8 +148,11 @@ void Oversampler2x::downsampleChunk(Oversampler2x* const* os, double* const* in,
         Oversampler2x& o = *os[c];
         double* window = o.streamWindow(2 * m);
         std::memcpy(window + kStreamHistory, in[c], 2 * m * sizeof(double));
-        for (int k = 0; k < kStreamHistory / 2 + m; ++k) o.evens[k] = window[2 * k];
-        x[c] = o.evens;
+        double* even = o.evensWindow(m);
+        const int from = o.evensCurrent ? kEvensHistory : 0;
+        for (int k = from; k < kEvensHistory + m; ++k) even[k] = window[2 * k];
+        o.evensCurrent = true;
+        x[c] = even;
     }
     if (channels == 2)
         sumAll<true, 2>(os[0]->oddDown, x, m, out);
@@ -149,6 +163,7 @@ void Oversampler2x::downsampleChunk(Oversampler2x* const* os, double* const* in,
         const double* window = o.stream + o.streamStart;
         for (int i = 0; i < m; ++i) outs[c][i] = sums[c][i] + window[127 + 2 * i] * o.down[0];
         o.streamStart += 2 * m;
+        o.evensStart += m;
     }
 }
 

@@ -30,7 +30,11 @@ public:
     double* inputDelaySlot(int n) { return inputWindow(n) + kInputHistory; }
     void inputDelayDone(int n) { inputStart += n; }
     double* outputDelaySlot(int n) { return streamWindow(n) + kStreamHistory; }
-    void outputDelayDone(int n) { streamStart += n; }
+    void outputDelayDone(int n)
+    {
+        streamStart += n;
+        evensCurrent = false;
+    }
 
     double interpolatorTap(int i) const { return up[i]; }
     double decimatorTap(int i) const { return down[i]; }
@@ -42,12 +46,15 @@ private:
     // when the next pass would not fit.
     static constexpr int kInputCapacity = kInputHistory + 5 * kChunk;
     static constexpr int kStreamCapacity = kStreamHistory + 10 * kChunk;
+    static constexpr int kEvensHistory = kStreamHistory / 2;
+    static constexpr int kEvensCapacity = kEvensHistory + 5 * kChunk;
 
     static void upsampleChunk(Oversampler2x* const* os, double* const* bufs, int channels, int n);
     static void downsampleChunk(Oversampler2x* const* os, double* const* in, double* const* outs, int channels, int m);
     // The history followed by room for n new samples.
     double* inputWindow(int n);
     double* streamWindow(int count);
+    double* evensWindow(int m);
 
     double up[128];
     double down[128];
@@ -58,12 +65,15 @@ private:
     // Histories in time order, oldest first, from their start index, followed by the samples
     // of the current pass: inputs, the last 128 host-rate inputs (also the input delay);
     // stream, the last 256 oversampled samples (also the output delay); evens, the
-    // even-position stream samples the decimator sums, gathered for one pass.
+    // even-position samples of that stream the decimator sums, kept along with it while only
+    // the decimator moves the stream (evensCurrent) and gathered again from it otherwise.
     double inputs[kInputCapacity];
     double stream[kStreamCapacity];
-    double evens[kStreamHistory / 2 + kChunk];
+    double evens[kEvensCapacity];
     int inputStart = 0;
     int streamStart = 0;
+    int evensStart = 0;
+    bool evensCurrent = false;
 };
 
 }  // namespace velda

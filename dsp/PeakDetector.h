@@ -11,6 +11,7 @@
 // left the ring aside), and read again from there.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -30,6 +31,7 @@ public:
     {
         for (double& x : ring) x = 0.0;
         active = false;
+        levelsEnd = -1;
         stepMask = -1;
         plainSteps = 0;
     }
@@ -84,6 +86,10 @@ public:
 private:
     static constexpr int kMaxRun = 128;    // the longest block run
     static constexpr int kVectorRun = 16;  // shorter runs cost less step by step
+    // Runs up to this long keep their passes' entries for the next run; longer ones share
+    // fewer of them and run faster through a scratch the cache keeps at hand.
+    static constexpr int kKeptRun = 64;
+    static constexpr int kKeptWindow = N < 256 ? N : 256;
     // Room beyond the values kept, so that the history moves back to the start only now and then.
     static constexpr int kSlack = 4 * kMaxRun;
 
@@ -96,6 +102,8 @@ private:
         if (pos + (uint32_t)n <= historyLimit) return;
         const uint32_t keep = 2 * (uint32_t)segment;
         std::memmove(history, history + pos - keep, keep * sizeof(double));
+        levelsAt -= (int)(pos - keep);
+        levelsEnd = levelsEnd == (int)pos ? (int)keep : -1;
         pos = keep;
     }
 
@@ -128,14 +136,38 @@ private:
     // the largest of the last K = segment values.
     void runVectors(const double* d, double* p, int n, VectorWidth widest)
     {
-        double scratch[kMaxRun + N];
-        slidingMaximum(history + pos - (segment - 1), scratch, n, segment, kDetectorFloor, d, p, widest);
+        const int start = (int)pos - (segment - 1);
+        if (n > kKeptRun || segment > kKeptWindow) {
+            double scratch[kMaxRun + N];
+            slidingMaximum(history + start, scratch, n, segment, kDetectorFloor, d, p, widest);
+            levelsEnd = -1;
+        } else {
+            runKept(start, d, p, n, widest);
+        }
         pos += (uint32_t)n;
         const int total = offset + n;
         crossed = crossed || total >= segment;
         offset = total % segment;
         stale = true;
         stepMask = -1;  // the next single step goes by way of refreshSegment
+    }
+
+    // The block run through the kept levels; the next run then takes on from them.
+    void runKept(int start, const double* d, double* p, int n, VectorWidth widest)
+    {
+        const bool known = levelsEnd == (int)pos;
+        if (!known || start - levelsAt + n + segment > levelStride) {
+            if (known) {
+                for (int l = 0, s = 2; s < segment; ++l, s *= 2)
+                    std::memmove(levels + l * levelStride, levels + l * levelStride + (start - levelsAt),
+                                 (size_t)(segment - s) * sizeof(double));
+            }
+            levelsAt = start;
+        }
+        double* level[kLevels];
+        for (int l = 0; l < kLevels; ++l) level[l] = levels + l * levelStride + (start - levelsAt);
+        slidingMaximumKept(history + start, level, known, n, segment, kDetectorFloor, d, p, widest);
+        levelsEnd = (int)pos + n;
     }
 
     // The segment state of the step-by-step form after block runs: the suffix maxima of the
@@ -238,6 +270,8 @@ private:
         }
         segment = length + 1;
         historyLimit = 3 * (uint32_t)segment + kSlack;
+        levelStride = segment + 4 * kKeptRun;
+        levelsEnd = -1;
         pos = 0;
         for (int j = 0; j < length; ++j) history[pos++] = ring[(q + j) & mask];
         for (int j = 1; j < segment; ++j) suffix[j] = ring[(q + j - 1) & mask];
@@ -259,6 +293,15 @@ private:
     double ring[N];
     double history[3 * N + kSlack];  // the values written since the rebuild, the last 2K at least
     double suffix[N + 1];
+    // The block runs' doubling passes (span 2, 4, ...) over the history, levelStride apart,
+    // entry 0 at history position levelsAt; kept while the history ends where the last run
+    // ended (levelsEnd), so that a run adds only its own entries to each.
+    static constexpr int kLevels = std::bit_width((unsigned)kKeptWindow) > 3 ? std::bit_width((unsigned)kKeptWindow) - 2
+                                                                             : 1;
+    double levels[kLevels * (kKeptWindow + 4 * kKeptRun)];
+    int levelStride = 0;
+    int levelsAt = 0;
+    int levelsEnd = -1;
     double prefix = 0.0;
     uint32_t pos = 0;  // values in history
     uint32_t historyLimit = 0;

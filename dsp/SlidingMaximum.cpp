@@ -50,4 +50,20 @@ void slidingMaximum(const double* in, double* scratch, int count, int window, do
     }
 }
 
+void slidingMaximumKept(const double* in, double* const* levels, bool known, int count, int window, double floor,
+                        const double* d, double* p, VectorWidth widest)
+{
+    switch (upTo(widest)) {
+    case VectorWidth::k512:
+        lanes512::maximaKept(in, levels, known, count, window, floor, d, p);
+        break;
+    case VectorWidth::k256:
+        lanes256::maximaKept(in, levels, known, count, window, floor, d, p);
+        break;
+    default:
+        lanes128::maximaKept(in, levels, known, count, window, floor, d, p);
+        break;
+    }
+}
+
 }  // namespace velda

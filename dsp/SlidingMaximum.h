@@ -19,4 +19,9 @@ int copyUntilNaN(const double* v, double* out, int n, VectorWidth widest);
 void slidingMaximum(const double* in, double* scratch, int count, int window, double floor, const double* d, double* p,
                     VectorWidth widest);
 
+// The same reads, the passes' entries kept in levels (see maximaKept in
+// SlidingMaximumLoops.inc): levels[l] has room for count + window - 2^(l + 1) entries.
+void slidingMaximumKept(const double* in, double* const* levels, bool known, int count, int window, double floor,
+                        const double* d, double* p, VectorWidth widest);
+
 }  // namespace velda

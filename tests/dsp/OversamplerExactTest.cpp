@@ -1,8 +1,10 @@
 // The oversampler against a plain per-sample model on 256- and 128-entry rings, bit for bit:
-// single and paired calls of every block length up to a work block, and the plain delays,
-// with the sums in 128-, 256- and 512-bit vectors (each width the processor offers).
+// single and paired calls of every block length up to a work block, the plain delays and a
+// reset after use, with the sums in 128-, 256- and 512-bit vectors (each width the processor
+// offers).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <random>
@@ -143,6 +145,42 @@ TEST_P(OversamplerExact, MatchesThePerSampleModel)
         for (size_t i = 0; i < wantB.size(); ++i) expectSame(bufB[i], wantB[i], "second channel", at + (int)i);
         if (HasFatalFailure()) return;
         at += n;
+    }
+}
+
+// After reset an oversampler that has run continues as a fresh one would, whichever of its
+// histories (inputs, stream, the decimator's even samples) the calls before had filled.
+TEST_P(OversamplerExact, ResetForgetsEveryHistory)
+{
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> u(-1.5, 1.5);
+    Oversampler2x used, fresh;
+    double bufA[256], bufB[256];
+    const auto fill = [&](double* buf, int count) {
+        for (int i = 0; i < count; ++i) buf[i] = u(rng);
+    };
+    for (int round = 0; round < 20; ++round) {
+        const int n = 1 + (int)(rng() % 64);
+        fill(bufA, 2 * n);
+        used.upsample(bufA, n);
+        fill(bufA, 2 * n);
+        used.downsample(bufA, 2 * n);
+    }
+    used.reset();
+    for (int round = 0; round < 20; ++round) {
+        const int n = 1 + (int)(rng() % 64);
+        const bool up = round % 2 == 0;
+        fill(bufA, 2 * n);
+        std::copy(bufA, bufA + 2 * n, bufB);
+        if (up) {
+            used.upsample(bufA, n);
+            fresh.upsample(bufB, n);
+        } else {
+            used.downsample(bufA, 2 * n);
+            fresh.downsample(bufB, 2 * n);
+        }
+        for (int i = 0; i < (up ? 2 * n : n); ++i) expectSame(bufA[i], bufB[i], "after reset", i);
+        if (HasFatalFailure()) return;
     }
 }
 
