@@ -35,7 +35,7 @@ for tree in "${trees[@]}"; do
     export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
     # The tests that drive the velda tool see every library it unloads leave its never-freed statics
     # (and other makers' leaks) behind as leaks without a module to name: no leak check there.
-    unloading='velda_tool_tests|screenshot|lv2_bundle|format_clap|vst3_tool'
+    unloading='velda_tool_tests|screenshot|lv2_bundle|format_clap|vst3_tool|format_editor_scale'
     # Tests whose host is a Debian program (Qtractor's scanner, Ardour) would load our instrumented
     # libraries into an uninstrumented process, which the sanitizer runtime refuses: they run in the
     # normal trees only.

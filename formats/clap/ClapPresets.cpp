@@ -2,6 +2,7 @@
 // per program (the load key is the program's index), and loading one selects that program.
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "formats/clap/ClapPlugin.h"
@@ -26,16 +27,17 @@ struct ProviderFacts {
 
 const ProviderFacts* providerFacts()
 {
-    static const ProviderFacts* facts = [] {
+    // Freed when the host unloads the library.
+    static const std::unique_ptr<ProviderFacts> facts = [] {
         const ClapProduct* product = ClapProduct::get();
-        if (!product) return (ProviderFacts*)nullptr;
-        auto* made = new ProviderFacts();
+        if (!product) return std::unique_ptr<ProviderFacts>();
+        auto made = std::make_unique<ProviderFacts>();
         made->id = product->id() + ".factory-programs";
         made->name = std::string(product->descriptor()->name) + " factory programs";
         made->descriptor = {CLAP_VERSION, made->id.c_str(), made->name.c_str(), product->descriptor()->vendor};
         return made;
     }();
-    return facts;
+    return facts.get();
 }
 
 // A load key: the decimal index of a program, nothing else.
