@@ -18,7 +18,7 @@ namespace {
 template <typename T, bool Floored, bool Auto, int Count = T::kCount>
 using Stepper = Envelope::LaneStepper<T, Floored, Auto, Count>;
 
-#if VELDA_LANES_X86
+#if VELDA_WIDE_LANES
 #pragma GCC push_options
 #pragma GCC target("avx")
 #if defined(__clang__)  // clang takes the target through an attribute on every function
@@ -96,7 +96,7 @@ void runOctetsOf(const Envelope::PairJob (&jobs)[3], int n, double ca, bool auto
 
 bool updatePairsInQuads(const Envelope::PairJob (&jobs)[2], int n, double ca, bool autoOn)
 {
-#if VELDA_LANES_X86
+#if VELDA_WIDE_LANES
     if (!quadsUsable(jobs, 2)) return false;
     runQuadsOf<true, 2>(jobs, n, ca, autoOn);
     return true;
@@ -107,7 +107,7 @@ bool updatePairsInQuads(const Envelope::PairJob (&jobs)[2], int n, double ca, bo
 
 bool updatePairsInQuads(const Envelope::PairJob (&jobs)[3], int n, double ca, bool autoOn)
 {
-#if VELDA_LANES_X86
+#if VELDA_WIDE_LANES
     if (!quadsUsable(jobs, 3)) return false;
     if (vectorWidth() == VectorWidth::k512)
         runOctetsOf<true>(jobs, n, ca, autoOn);

@@ -15,6 +15,11 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define VELDA_LANES_X86 1
+// The 256- and 512-bit forms need GCC: clang's target attributes do not reach the operators of
+// the lanes, so a clang build (the fuzzing tree) runs the 128-bit forms only.
+#if !defined(__clang__)
+#define VELDA_WIDE_LANES 1
+#endif
 #endif
 
 // Passing a 256- or 512-bit vector by value in a function compiled without AVX changes the

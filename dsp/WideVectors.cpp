@@ -1,6 +1,8 @@
 #include "dsp/WideVectors.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#include "dsp/Lanes.h"
+
+#if VELDA_WIDE_LANES
 #include <cpuid.h>
 #define VELDA_CPUID 1
 #endif
